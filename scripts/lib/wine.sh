@@ -59,7 +59,11 @@ varrow_choose_prefix() {
     local arch=$1 build=$2
     if [ "$(id -u)" -eq 0 ]; then
         varrow_ensure_tester
-        VARROW_WINE_PREFIX="$(varrow_tester_home)/wineprefix-$arch"
+        # One prefix per checkout, so that two checkouts tested at once keep their own
+        # wineserver.
+        local tree
+        tree=$(printf '%s' "$build" | md5sum | cut -c1-8)
+        VARROW_WINE_PREFIX="$(varrow_tester_home)/wineprefix-$arch-$tree"
     else
         VARROW_WINE_PREFIX="$build/wineprefix"
     fi
