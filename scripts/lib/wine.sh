@@ -81,7 +81,7 @@ varrow_start_wine() {
         varrow_as_wine_user /usr/lib/wine/wineserver -w
     fi
     # Settings of our own, made again whenever this list changes.
-    local settings_version=1
+    local settings_version=2
     if [ "$(cat "$VARROW_WINE_PREFIX/.varrow-settings" 2>/dev/null)" != "$settings_version" ]; then
         local font
         for font in "MS UI Gothic" "ＭＳ Ｐゴシック" "ＭＳ ゴシック" "MS PGothic" "MS Gothic"; do
@@ -92,6 +92,10 @@ varrow_start_wine() {
         # hand the windows to one.
         varrow_as_wine_user "$loader" reg add 'HKCU\Software\Wine\X11 Driver' \
             /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+        # The title-bar buttons are glyphs of Marlett; Debian's Wine keeps its own copy where a
+        # prefix does not look, and without it the buttons show letters.
+        varrow_as_wine_user cp /usr/share/wine/fonts/marlett.ttf \
+            "$VARROW_WINE_PREFIX/drive_c/windows/Fonts/marlett.ttf"
         varrow_as_wine_user /usr/lib/wine/wineserver -w
         echo "$settings_version" | varrow_as_wine_user tee "$VARROW_WINE_PREFIX/.varrow-settings" >/dev/null
     fi

@@ -153,8 +153,8 @@ TEST_F(VarrowWindowTest, StartsAtTheCurrentTimeAndThePresetButtonsSetBothPickers
     FixedClock clock(At(2026, 3, 4, 12, 0, 0, 0));
     form->Clock = &clock;
     ::SendMessageW(form->Button2->WindowHandle(), BM_CLICK, 0, 0);
-    EXPECT_EQ(form->DateTimePicker1->Model().Date(), At(2026, 3, 5));
-    EXPECT_EQ(form->DateTimePicker2->Model().Time(), At(2026, 3, 5));
+    EXPECT_EQ(Millis(form->DateTimePicker1->Model().Date()), Millis(At(2026, 3, 5)));
+    EXPECT_EQ(Millis(form->DateTimePicker2->Model().Time()), Millis(At(2026, 3, 5)));
     const SYSTEMTIME midnight = Shown(form->DateTimePicker2);
     EXPECT_EQ(midnight.wHour + midnight.wMinute + midnight.wSecond, 0);
     EXPECT_EQ(Shown(form->DateTimePicker1).wDay, 5);

@@ -51,7 +51,7 @@ TEST_F(StampFilesTest, AllThreeTimesTakeTheMomentCutToItsEvenSecond) {
     // 10:15:36 in Berlin's winter is 09:15:36 UTC.
     EXPECT_EQ(TimesOf(a), All(UtcFileTime(2024, 2, 29, 9, 15, 36)));
     EXPECT_EQ(TimesOf(b), All(UtcFileTime(2024, 2, 29, 9, 15, 36)));
-    EXPECT_EQ(timePicker.Time(), At(2024, 2, 29, 10, 15, 37, 250));
+    EXPECT_EQ(Millis(timePicker.Time()), Millis(At(2024, 2, 29, 10, 15, 37, 250)));
 }
 
 TEST_F(StampFilesTest, UsesTheOffsetThatAppliesAtTheStampedMoment) {
@@ -127,7 +127,7 @@ TEST_F(StampFilesTest, AMomentOutsideThePackableYearsOpensNoFile) {
 
 TEST_F(StampFilesTest, AnEmptyDropStillComposes) {
     Stamp(TStringList{}, At(2020, 6, 1, 23), At(1990, 1, 1, 8));
-    EXPECT_EQ(timePicker.Time(), At(2020, 6, 1, 8));
+    EXPECT_EQ(Millis(timePicker.Time()), Millis(At(2020, 6, 1, 8)));
 }
 
 TEST_F(StampFilesTest, TimesThatCannotBeSetStopTheDropAtThatFile) {

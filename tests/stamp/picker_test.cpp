@@ -8,9 +8,9 @@
 TEST(Picker, DateKeepsTimeOfDayAndTimeKeepsDate) {
     TDateTimePicker picker(At(2010, 5, 5, 7, 30));
     picker.SetDate(At(2004, 1, 23, 22, 6, 20));
-    EXPECT_EQ(picker.Date(), At(2004, 1, 23, 7, 30));
+    EXPECT_EQ(Millis(picker.Date()), Millis(At(2004, 1, 23, 7, 30)));
     picker.SetTime(At(1999, 9, 9, 18, 45));
-    EXPECT_EQ(picker.Time(), At(2004, 1, 23, 18, 45));
+    EXPECT_EQ(Millis(picker.Time()), Millis(At(2004, 1, 23, 18, 45)));
 }
 
 TEST(Picker, AnEqualTimeOfDayChangesNothingAtAll) {
@@ -21,7 +21,7 @@ TEST(Picker, AnEqualTimeOfDayChangesNothingAtAll) {
     TDateTimePicker picker(At(2004, 1, 23, 7, 30));
     picker.AttachDisplay(&display);
     picker.SetTime(At(2030, 6, 1, 7, 30));
-    EXPECT_EQ(picker.Time(), At(2004, 1, 23, 7, 30));
+    EXPECT_EQ(Millis(picker.Time()), Millis(At(2004, 1, 23, 7, 30)));
     EXPECT_EQ(display.shown, 0);
 }
 
@@ -34,7 +34,7 @@ TEST(Picker, RefusesTheZeroMomentAndKeepsItsValue) {
         EXPECT_STREQ(e.what(),
                      "この日付を設定するには ShowCheckbox モードになっている必要があります。");
     }
-    EXPECT_EQ(picker.Time(), At(1899, 12, 30, 8));
+    EXPECT_EQ(Millis(picker.Time()), Millis(At(1899, 12, 30, 8)));
     // Replacing outright is no combination and is not refused.
     picker.Replace(0.0);
     EXPECT_EQ(picker.Date(), 0.0);
@@ -52,7 +52,7 @@ TEST(Picker, AControlThatRefusesGetsTheFormerValueBack) {
     TDateTimePicker picker(At(2004, 1, 23));
     picker.AttachDisplay(&display);
     EXPECT_THROW(picker.Replace(200000.0), ECommonCalendarError);
-    EXPECT_EQ(picker.Date(), At(2004, 1, 23));
+    EXPECT_EQ(Millis(picker.Date()), Millis(At(2004, 1, 23)));
     EXPECT_EQ(display.shown, (std::vector<Moment>{200000.0, At(2004, 1, 23)}));
 }
 
@@ -61,7 +61,7 @@ TEST(ComposeStampMoment, TakesDateFromOnePickerAndTimeFromTheOther) {
     TDateTimePicker timePicker(At(2010, 5, 5, 7, 30, 44, 500));
     const Moment stamp = ComposeStampMoment(datePicker, timePicker);
     EXPECT_EQ(stamp, At(2004, 1, 23, 7, 30, 44, 500));
-    EXPECT_EQ(timePicker.Time(), stamp);
+    EXPECT_EQ(Millis(timePicker.Time()), Millis(stamp));
     EXPECT_EQ(PackFileDate(stamp), 0x30373BD6u);
 }
 
@@ -77,5 +77,5 @@ TEST(ComposeStampMoment, EpochMidnightIsRefusedAndTheTimePickerKept) {
     const TDateTimePicker datePicker(At(1899, 12, 30, 15));
     TDateTimePicker timePicker(At(2010, 5, 5));
     EXPECT_THROW(ComposeStampMoment(datePicker, timePicker), EDateTimeError);
-    EXPECT_EQ(timePicker.Time(), At(2010, 5, 5));
+    EXPECT_EQ(Millis(timePicker.Time()), Millis(At(2010, 5, 5)));
 }

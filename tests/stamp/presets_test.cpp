@@ -29,8 +29,8 @@ TEST(PresetCurrentTime, EachPickerGetsItsOwnReading) {
     ScriptedClock clock{At(2026, 12, 11, 9, 0, 0, 1), At(2026, 12, 11, 9, 0, 0, 2)};
     TDateTimePicker date(1.0), time(2.0);
     PresetCurrentTime(date, time, clock);
-    EXPECT_EQ(date.Date(), At(2026, 12, 11, 9, 0, 0, 1));
-    EXPECT_EQ(time.Time(), At(2026, 12, 11, 9, 0, 0, 2));
+    EXPECT_EQ(Millis(date.Date()), Millis(At(2026, 12, 11, 9, 0, 0, 1)));
+    EXPECT_EQ(Millis(time.Time()), Millis(At(2026, 12, 11, 9, 0, 0, 2)));
 }
 
 TEST(PresetNearestMidnight, BeforeNoonTodayFromNoonTomorrow) {
@@ -47,7 +47,7 @@ TEST(PresetNearestMidnight, BeforeNoonTodayFromNoonTomorrow) {
         ScriptedClock clock{c.now, c.now, c.now};
         TDateTimePicker date(At(2001, 1, 1, 17, 45)), time(At(2002, 2, 2, 3, 4));
         PresetNearestMidnight(date, time, clock);
-        EXPECT_EQ(date.Date(), c.expected) << SplitMoment(c.now).hour;
-        EXPECT_EQ(time.Time(), c.expected);
+        EXPECT_EQ(Millis(date.Date()), Millis(c.expected)) << SplitMoment(c.now).hour;
+        EXPECT_EQ(Millis(time.Time()), Millis(c.expected));
     }
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
+
 #include "stamp/moment.h"
 
 inline Moment At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
@@ -6,3 +9,9 @@ inline Moment At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms 
 }
 
 constexpr double kOneMillisecond = 1.0 / 86'400'000;
+
+// A moment as its whole count of milliseconds, which is all a picker or a stamp carries. Tests
+// compare moments this way, never as doubles fresh from arithmetic.
+inline std::int64_t Millis(Moment m) {
+    return std::llround(m * static_cast<double>(kMillisecondsPerDay));
+}
