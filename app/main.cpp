@@ -1,13 +1,7 @@
 #include <windows.h>
 
-#include "app/Varrow.h"
-#include "framework/application.h"
+#include "app/startup.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    Application->Initialize();
-    Application->SetTitle("Varrow");
-    Application->CreateForm<TfrmVarrow>();
-    Application->Run();
-    delete Application->MainForm();
-    return 0;
+    return RunVarrow();
 }

@@ -4,7 +4,9 @@
 
 #include "framework/forms.h"
 #include "framework/message_text.h"
+#include "framework/modal_scope.h"
 #include "framework/text_encoding.h"
+#include "framework/topmost.h"
 
 namespace {
 TApplication theApplication;
@@ -31,6 +33,21 @@ void TApplication::Run() {
     mainForm_->Show();
     while (HandleMessage()) {
     }
+}
+
+int TApplication::Execute(const std::string& title, const std::function<void()>& createForms) {
+    int exitCode = 0;
+    try {
+        Initialize();
+        SetTitle(title);
+        createForms();
+        Run();
+    } catch (...) {
+        HandleException(this);
+        exitCode = 1;
+    }
+    delete mainForm_;
+    return exitCode;
 }
 
 bool TApplication::HandleMessage() {
@@ -62,42 +79,40 @@ void TApplication::HandleException(TObject*) {
 }
 
 void TApplication::ShowException(const std::string& message) {
-    // Task-modal with no owner: every window of the program is disabled while it is up.
-    ShowMessageBox(nullptr, WithFullStop(message), title_, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    ShowMessageBox(nullptr, WithFullStop(message), title_, MB_OK | MB_ICONSTOP);
+}
+
+HWND TApplication::BoxOwner() const {
+    // The window the user is at, else the main form: an owned box stays above its owner, and
+    // the system gives the owner back the moment the box closes.
+    if (HWND active = ::GetActiveWindow(); active != nullptr && ::IsWindowEnabled(active))
+        return active;
+    if (mainForm_ != nullptr && mainForm_->HandleAllocated())
+        return mainForm_->WindowHandle();
+    return nullptr;
 }
 
 int TApplication::ShowMessageBox(HWND owner, const std::string& text, const std::string& caption,
                                  UINT flags) {
-    HWND active = ::GetActiveWindow();
-    HWND focus = ::GetFocus();
-    NormalizeTopMosts();
-    const int result =
-        MessageBoxFunction(owner, Utf8ToWide(text).c_str(), Utf8ToWide(caption).c_str(), flags);
-    RestoreTopMosts();
-    if (active != nullptr && ::IsWindow(active))
-        ::SetActiveWindow(active);
-    if (focus != nullptr && ::IsWindow(focus))
-        ::SetFocus(focus);
-    return result;
+    if (owner == nullptr)
+        owner = BoxOwner();
+    // The box disables its owner itself; the scope disables the rest of the program.
+    TModalScope modal(owner);
+    return MessageBoxFunction(owner, Utf8ToWide(text).c_str(), Utf8ToWide(caption).c_str(), flags);
 }
 
 void TApplication::NormalizeTopMosts() {
     if (topMostLevel_++ > 0 || mainForm_ == nullptr || !mainForm_->HandleAllocated())
         return;
-    HWND main = mainForm_->WindowHandle();
-    mainWasTopMost_ = (::GetWindowLongW(main, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-    if (mainWasTopMost_) {
-        ::SetWindowPos(main, HWND_NOTOPMOST, 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    }
+    mainWasTopMost_ = IsTopMost(mainForm_->WindowHandle());
+    if (mainWasTopMost_)
+        SetTopMost(mainForm_->WindowHandle(), false);
 }
 
 void TApplication::RestoreTopMosts() {
     if (topMostLevel_ == 0 || --topMostLevel_ > 0)
         return;
-    if (mainWasTopMost_ && mainForm_ != nullptr && mainForm_->HandleAllocated()) {
-        ::SetWindowPos(mainForm_->WindowHandle(), HWND_TOPMOST, 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    }
+    if (mainWasTopMost_ && mainForm_ != nullptr && mainForm_->HandleAllocated())
+        SetTopMost(mainForm_->WindowHandle(), true);
     mainWasTopMost_ = false;
 }

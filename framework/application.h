@@ -3,6 +3,7 @@
 // the user.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "framework/component.h"
@@ -29,6 +30,10 @@ class TApplication : public TComponent {
 
     // Shows the main form and dispatches messages until it closes.
     void Run();
+    // The whole program: initialises, sets the title, makes the forms and runs until the main
+    // form closes, then destroys it. An error escaping start-up is shown like any other and
+    // makes the exit code 1; otherwise it is 0.
+    int Execute(const std::string& title, const std::function<void()>& createForms);
     // Dispatches one message; false for WM_QUIT.
     bool HandleMessage();
 
@@ -36,7 +41,8 @@ class TApplication : public TComponent {
     void HandleException(TObject* sender);
     void ShowException(const std::string& message);
 
-    // A message box (UTF-8 texts) during which the always-on-top windows step back.
+    // A message box (UTF-8 texts), modal for the whole program while it is up. With no owner
+    // given it is owned by the active window or the main form.
     int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
 
     // While a modal dialog or a message box is up, the main form gives up always-on-top.
@@ -51,6 +57,8 @@ class TApplication : public TComponent {
     void Notification(TComponent* component, TOperation operation) override;
 
   private:
+    HWND BoxOwner() const;
+
     std::string title_;
     TForm* mainForm_ = nullptr;
     int topMostLevel_ = 0;

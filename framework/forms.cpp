@@ -2,9 +2,8 @@
 
 #include <commctrl.h>
 
-#include <vector>
-
 #include "framework/application.h"
+#include "framework/modal_scope.h"
 #include "framework/text_encoding.h"
 
 namespace {
@@ -14,13 +13,6 @@ constexpr UINT CM_RELEASE = WM_APP + 0x100;
 DWORD StyleOf(TBorderStyle border) {
     return border == TBorderStyle::Single ? WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_BORDER
                                           : WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-}
-
-BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM list) {
-    if (::IsWindowVisible(window) && ::IsWindowEnabled(window)) {
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-    }
-    return TRUE;
 }
 
 }  // namespace
@@ -135,35 +127,23 @@ void TForm::Show() {
 
 int TForm::ShowModal() {
     HWND window = Handle();
-    HWND active = ::GetActiveWindow();
-    // Disable every other window of the program, as a dialog's owner is disabled.
-    std::vector<HWND> disabled;
-    ::EnumThreadWindows(::GetCurrentThreadId(), CollectEnabledWindow,
-                        reinterpret_cast<LPARAM>(&disabled));
-    std::erase(disabled, window);
-    for (HWND w : disabled)
-        ::EnableWindow(w, FALSE);
-
-    Application->NormalizeTopMosts();
-    modal_ = true;
     modalResult_ = mrNone;
-    Show();
-    while (modalResult_ == mrNone) {
-        if (!Application->HandleMessage()) {
-            ::PostQuitMessage(0);  // the outer loop ends too
-            break;
+    {
+        TModalScope modal(window);
+        modal_ = true;
+        Show();
+        while (modalResult_ == mrNone) {
+            if (!Application->HandleMessage()) {
+                ::PostQuitMessage(0);  // the outer loop ends too
+                break;
+            }
         }
+        modal_ = false;
     }
-    modal_ = false;
-    for (HWND w : disabled) {
-        if (::IsWindow(w))
-            ::EnableWindow(w, TRUE);
-    }
+    // Hidden after the other windows are back, so that activation returns to them and not to
+    // another program.
     if (HandleAllocated())
         ::ShowWindow(WindowHandle(), SW_HIDE);
-    Application->RestoreTopMosts();
-    if (active != nullptr && ::IsWindow(active))
-        ::SetActiveWindow(active);
     return modalResult_ == mrNone ? mrCancel : modalResult_;
 }
 

@@ -180,3 +180,153 @@ TEST(AboutDialog, HintsAreShownAsTooltipsAndTheHelpButtonIsThere) {
     EXPECT_EQ(::SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 10);
     delete about;
 }
+
+TEST(AboutDialog, LooksAsDesigned) {
+    auto* about = new TfrmAbout(nullptr);
+    about->Show();
+    HWND dialog = about->WindowHandle();
+    EXPECT_EQ(WindowText(dialog), "バージョン情報");
+    const LONG style = ::GetWindowLongW(dialog, GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+
+    enum Size { Fixed, SizedToText };
+    const struct {
+        TWinControl* control;
+        const wchar_t* windowClass;
+        HWND parent;
+        RECT designed;  // left, top, width, height (no size for those sized to text)
+        Size size;
+        const char* text;
+        bool visible;
+    } controls[] = {
+        {about->ProductName,
+         L"Static",
+         dialog,
+         {70, 24, 0, 0},
+         SizedToText,
+         "Varrow ～File Stamp & Digest～",
+         true},
+        {about->Version,
+         L"Static",
+         dialog,
+         {72, 44, 0, 0},
+         SizedToText,
+         "Version 1.02  (Build 9)",
+         true},
+        {about->Copyright,
+         L"Static",
+         dialog,
+         {72, 72, 0, 0},
+         SizedToText,
+         "Copyright (C) 2026 Varrow Project",
+         true},
+        {about->cmdOK, L"Button", dialog, {112, 224, 97, 26}, Fixed, "OK", true},
+        {about->GroupBox1, L"Button", dialog, {8, 120, 313, 92}, Fixed, "連絡先", true},
+        {about->Image1,
+         L"Static",
+         about->GroupBox1->WindowHandle(),
+         {16, 33, 32, 32},
+         Fixed,
+         "",
+         true},
+        {about->Label5,
+         L"Static",
+         about->GroupBox1->WindowHandle(),
+         {64, 22, 0, 0},
+         SizedToText,
+         "E-mail:",
+         true},
+        {about->Label4,
+         L"Static",
+         about->GroupBox1->WindowHandle(),
+         {104, 22, 0, 0},
+         SizedToText,
+         "support@varrow.example",
+         true},
+        {about->Label6,
+         L"Static",
+         about->GroupBox1->WindowHandle(),
+         {64, 44, 0, 0},
+         SizedToText,
+         "URL:",
+         true},
+        {about->Label1,
+         L"Static",
+         about->GroupBox1->WindowHandle(),
+         {104, 43, 0, 0},
+         SizedToText,
+         "https://www.varrow.example/",
+         true},
+        {about->Label2,
+         L"Static",
+         about->GroupBox1->WindowHandle(),
+         {104, 64, 0, 0},
+         SizedToText,
+         "USERS' SITE (サポートのお知らせ)",
+         true},
+        {about->GroupBox2, L"Button", dialog, {8, 120, 313, 92}, Fixed, "お知らせ", false},
+        {about->Image2,
+         L"Static",
+         about->GroupBox2->WindowHandle(),
+         {16, 33, 32, 32},
+         Fixed,
+         "",
+         false},
+        {about->Label9,
+         L"Static",
+         about->GroupBox2->WindowHandle(),
+         {64, 24, 233, 33},
+         Fixed,
+         "このソフトウエアはノンサポートソフトウエアです。\r\n"
+         "一切のお問い合わせをお断りしております。",
+         false},
+        {about->Label10,
+         L"Static",
+         about->GroupBox2->WindowHandle(),
+         {64, 60, 0, 0},
+         SizedToText,
+         "公開元URL:",
+         false},
+        {about->Label7,
+         L"Static",
+         about->GroupBox2->WindowHandle(),
+         {136, 59, 0, 0},
+         SizedToText,
+         "https://www.varrow.example/",
+         false},
+    };
+    for (const auto& c : controls) {
+        HWND window = c.control->WindowHandle();
+        const std::string name = c.text;
+        wchar_t className[32] = {};
+        ::GetClassNameW(window, className, 32);
+        EXPECT_EQ(_wcsicmp(className, c.windowClass), 0) << name;
+        EXPECT_EQ(::GetParent(window), c.parent) << name;
+        EXPECT_EQ(WindowText(window), c.text);
+        EXPECT_EQ(::IsWindowVisible(window) != FALSE, c.visible) << name;
+        RECT r;
+        ::GetWindowRect(window, &r);
+        ::MapWindowPoints(nullptr, c.parent, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, c.designed.left) << name;
+        EXPECT_EQ(r.top, c.designed.top) << name;
+        if (c.size == Fixed) {
+            EXPECT_EQ(r.right - r.left, c.designed.right) << name;
+            EXPECT_EQ(r.bottom - r.top, c.designed.bottom) << name;
+        }
+    }
+
+    // "All Rights Reserved." keeps its right edge where it is designed to end.
+    HWND rights = about->Label3->WindowHandle();
+    EXPECT_EQ(WindowText(rights), "All Rights Reserved.");
+    EXPECT_TRUE(::GetWindowLongW(rights, GWL_STYLE) & SS_RIGHT);
+    RECT r;
+    ::GetWindowRect(rights, &r);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.right, 305);
+    EXPECT_EQ(r.top, 88);
+
+    EXPECT_EQ(::GetWindowLongW(about->cmdOK->WindowHandle(), GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
+    EXPECT_EQ(::GetFocus(), about->cmdOK->WindowHandle());
+    delete about;
+}

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/About.h"
 #include "framework/application.h"
+#include "framework/system_error.h"
 #include "framework/text_encoding.h"
+#include "framework/topmost.h"
 #include "tests/support/gui.h"
 #include "tests/support/moments.h"
 #include "tests/support/temp_dir.h"
@@ -26,6 +29,19 @@ RECT RectInParent(HWND window) {
     ::GetWindowRect(window, &r);
     ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&r), 2);
     return r;
+}
+
+// Sets the control's value and has it tell its parent, as it does after the user's edit.
+void EditInControl(TDateTimePickerControl* picker, SYSTEMTIME value) {
+    HWND control = picker->WindowHandle();
+    ASSERT_TRUE(
+        ::SendMessageW(control, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value)));
+    NMDATETIMECHANGE change{};
+    change.nmhdr = {control, static_cast<UINT_PTR>(::GetDlgCtrlID(control)), DTN_DATETIMECHANGE};
+    change.dwFlags = GDT_VALID;
+    ::SendMessageW(control, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&change.st));
+    ::SendMessageW(::GetParent(control), WM_NOTIFY, change.nmhdr.idFrom,
+                   reinterpret_cast<LPARAM>(&change));
 }
 
 SYSTEMTIME Shown(TDateTimePickerControl* picker) {
@@ -54,10 +70,6 @@ std::string MemoText(TfrmVarrow* form) {
     }());
 }
 
-bool TopMost(HWND window) {
-    return (::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-}
-
 class VarrowWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -83,7 +95,7 @@ TEST_F(VarrowWindowTest, FixedAlwaysOnTopWindowLaidOutAsDesigned) {
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
     EXPECT_FALSE(style & WS_THICKFRAME);
-    EXPECT_TRUE(TopMost(window));
+    EXPECT_TRUE(IsTopMost(window));
     EXPECT_EQ(WindowText(window), "Varrow");
     RECT client;
     ::GetClientRect(window, &client);
@@ -200,13 +212,13 @@ TEST_F(VarrowWindowTest, AnOpenFailureIsShownWithAFullStopAndTheWindowGoesOn) {
     EXPECT_EQ(box.text.rfind("ファイル \"" + missing + "\". ", 0), 0u) << box.text;
     EXPECT_TRUE(box.text.ends_with(" は開けません.")) << box.text;
     EXPECT_EQ(box.caption, "Varrow");
-    EXPECT_EQ(box.flags, UINT{MB_OK | MB_ICONSTOP | MB_TASKMODAL});
+    EXPECT_EQ(box.flags, UINT{MB_OK | MB_ICONSTOP});
 
     SendDrop(form->Panel2->WindowHandle(), {a});
     EXPECT_EQ(MemoText(form), a + "\r\n900150983cd24fb0d6963f7d28e17f72");
 }
 
-TEST_F(VarrowWindowTest, TheRealBoxDisablesTheWindowAndTakesItsTopPlaceForAWhile) {
+TEST_F(VarrowWindowTest, AfterAnErrorBoxTheWindowIsBackAtOnceOnTopAndTakesAClick) {
     TempDir dir;
     std::string text, caption;
     bool mainEnabled = true, mainTopMost = true;
@@ -217,18 +229,28 @@ TEST_F(VarrowWindowTest, TheRealBoxDisablesTheWindowAndTakesItsTopPlaceForAWhile
         caption = WindowText(box);
         text = WindowText(::GetDlgItem(box, 0xFFFF));
         mainEnabled = ::IsWindowEnabled(form->WindowHandle());
-        mainTopMost = TopMost(form->WindowHandle());
+        mainTopMost = IsTopMost(form->WindowHandle());
         ::PostMessageW(box, WM_COMMAND, IDOK, 0);
         return true;
     });
-    SendDrop(form->Panel2->WindowHandle(), {dir.Path("none.txt")});
+    SendDrop(form->Panel2->WindowHandle(), {dir.Folder("folder")});
     EXPECT_EQ(caption, "Varrow");
     EXPECT_TRUE(text.ends_with("は開けません.")) << text;
     EXPECT_FALSE(mainEnabled);
     EXPECT_FALSE(mainTopMost);
-    EXPECT_TRUE(::IsWindowEnabled(form->WindowHandle()));
-    // Taking the place back is asked of the system, but Wine 8 does not put a window back on
-    // top while it owns pop-ups (the date pickers' calendars), so it is not checked here.
+
+    const DWORD closed = ::GetTickCount();
+    while (!::IsWindowEnabled(form->WindowHandle()) && ::GetTickCount() - closed < 1000) {
+        PumpMessages();
+        ::Sleep(10);
+    }
+    EXPECT_LE(::GetTickCount() - closed, 200u) << "the window stayed disabled";
+    EXPECT_TRUE(IsTopMost(form->WindowHandle()));
+
+    FixedClock clock(At(2026, 3, 4, 15, 0, 0, 0));
+    form->Clock = &clock;
+    ClickWithTheMouse(form->Button2->WindowHandle());
+    EXPECT_EQ(Millis(form->DateTimePicker1->Model().Date()), Millis(At(2026, 3, 5)));
 }
 
 TEST_F(VarrowWindowTest, TheVersionLinkOpensAFreshModalDialogEachTime) {
@@ -240,7 +262,7 @@ TEST_F(VarrowWindowTest, TheVersionLinkOpensAFreshModalDialogEachTime) {
             if (dialog == nullptr || !::IsWindowVisible(dialog))
                 return false;
             mainEnabled = ::IsWindowEnabled(form->WindowHandle());
-            mainTopMost = TopMost(form->WindowHandle());
+            mainTopMost = IsTopMost(form->WindowHandle());
             ::PostMessageW(::FindWindowExW(dialog, nullptr, L"BUTTON", L"OK"), BM_CLICK, 0, 0);
             return true;
         });
@@ -250,11 +272,116 @@ TEST_F(VarrowWindowTest, TheVersionLinkOpensAFreshModalDialogEachTime) {
                        reinterpret_cast<LPARAM>(link));
         ASSERT_NE(dialog, nullptr);
         EXPECT_FALSE(mainEnabled);
-        if (round == 0) {
-            EXPECT_FALSE(mainTopMost);
-        }
+        EXPECT_FALSE(mainTopMost);
         EXPECT_TRUE(::IsWindowEnabled(form->WindowHandle()));
+        EXPECT_TRUE(IsTopMost(form->WindowHandle()));
         PumpMessages();  // the release
         EXPECT_FALSE(::IsWindow(dialog));
     }
+}
+
+namespace {
+HINSTANCE WINAPI OpenNothing(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT) {
+    return reinterpret_cast<HINSTANCE>(42);
+}
+}  // namespace
+
+TEST_F(VarrowWindowTest, TheMailWarningKeepsTheWindowBackUntilTheDialogCloses) {
+    TfrmAbout::ShellOpen = OpenNothing;
+    struct Seen {
+        bool enabled, topMost;
+    };
+    std::vector<Seen> seen;  // with the warning up, then with only the dialog up
+    HWND dialog = nullptr;
+    WhileModal steps([&] {
+        HWND main = form->WindowHandle();
+        if (dialog == nullptr) {
+            dialog = ::FindWindowW(nullptr, L"バージョン情報");
+            if (dialog == nullptr || !::IsWindowVisible(dialog))
+                return dialog = nullptr, false;
+            auto* about = dynamic_cast<TfrmAbout*>(TWinControl::FromHandle(dialog));
+            HWND mail = about->Label4->WindowHandle();
+            ::PostMessageW(::GetParent(mail), WM_COMMAND,
+                           MAKEWPARAM(::GetDlgCtrlID(mail), STN_CLICKED),
+                           reinterpret_cast<LPARAM>(mail));
+            return false;
+        }
+        if (seen.empty()) {
+            HWND warning = FindThreadDialog(dialog);
+            if (warning == nullptr)
+                return false;
+            seen.push_back({::IsWindowEnabled(main) != FALSE, IsTopMost(main)});
+            ::PostMessageW(warning, WM_COMMAND, IDOK, 0);
+            return false;
+        }
+        if (FindThreadDialog(dialog) != nullptr)
+            return false;  // the warning is still closing
+        seen.push_back({::IsWindowEnabled(main) != FALSE, IsTopMost(main)});
+        ::PostMessageW(::FindWindowExW(dialog, nullptr, L"BUTTON", L"OK"), BM_CLICK, 0, 0);
+        return true;
+    });
+    form->Label5->OnClick(form->Label5);
+    TfrmAbout::ShellOpen = ::ShellExecuteA;
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+        EXPECT_FALSE(s.enabled);
+        EXPECT_FALSE(s.topMost);
+    }
+    EXPECT_TRUE(::IsWindowEnabled(form->WindowHandle()));
+    EXPECT_TRUE(IsTopMost(form->WindowHandle()));
+}
+
+TEST_F(VarrowWindowTest, AFileOpenElsewhereEvenWithFullSharingIsRefusedOnBothPanels) {
+    RecordedBoxes boxes;
+    TempDir dir;
+    const std::string a = dir.File("a.txt", "abc");
+    const FileTimes before = TimesOf(a);
+    {
+        HeldOpen reader(a, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        SendDrop(form->Panel1->WindowHandle(), {a});
+        SendDrop(form->Panel2->WindowHandle(), {a});
+    }
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    for (const ShownBox& box : boxes.Boxes()) {
+        EXPECT_EQ(box.text, "ファイル \"" + AnsiToUtf8(a) + "\". " +
+                                SystemErrorText(ERROR_SHARING_VIOLATION) + " は開けません.");
+    }
+    EXPECT_EQ(TimesOf(a), before);
+    EXPECT_EQ(MemoText(form), "");
+}
+
+TEST_F(VarrowWindowTest, PickerEditsInTheControlsReachTheStamp) {
+    RecordedBoxes boxes;
+    TempDir dir;
+    const std::string a = dir.File("a.txt");
+    const ULONGLONG untouched = UtcFileTime(2001, 2, 3, 4, 5, 6);
+    SetTimesOf(a, untouched);
+
+    // The date picker's own time of day and the time picker's own date play no part.
+    EditInControl(form->DateTimePicker1, {2031, 5, 0, 6, 13, 14, 15, 0});
+    EditInControl(form->DateTimePicker2, {1999, 1, 0, 2, 7, 8, 9, 0});
+    SendDrop(form->Panel1->WindowHandle(), {a});
+    const ULONGLONG stamped = UtcFileTime(2031, 5, 6, 5, 8, 8);  // Berlin, summer
+    EXPECT_EQ(TimesOf(a), (FileTimes{stamped, stamped, stamped}));
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // A date the control takes but no file date can hold.
+    SetTimesOf(a, untouched);
+    EditInControl(form->DateTimePicker1, {1975, 1, 0, 1, 0, 0, 0, 0});
+    SendDrop(form->Panel1->WindowHandle(), {a});
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              "ファイルの日付に設定できるのは 1980/01/01 から 2107/12/31 までの日時です.");
+    EXPECT_EQ(TimesOf(a), (FileTimes{untouched, untouched, untouched}));
+
+    // A moment the time picker's control refuses to show: the picker keeps its value.
+    const Moment timeBefore = form->DateTimePicker2->Model().Time();
+    form->DateTimePicker1->Model().AttachDisplay(nullptr);
+    form->DateTimePicker1->Model().Replace(At(1500, 6, 1));
+    SendDrop(form->Panel1->WindowHandle(), {a});
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].text, "カレンダーに日付時刻を設定できません。.");
+    EXPECT_EQ(Millis(form->DateTimePicker2->Model().Time()), Millis(timeBefore));
+    EXPECT_EQ(TimesOf(a), (FileTimes{untouched, untouched, untouched}));
+    form->DateTimePicker1->Model().AttachDisplay(form->DateTimePicker1);
 }

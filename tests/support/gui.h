@@ -44,3 +44,6 @@ HWND FindThreadDialog(HWND except = nullptr);
 std::string WindowText(HWND window);
 // Dispatches what is waiting.
 void PumpMessages();
+// A left click in the middle of a window through the system's mouse input, as the user's hand
+// makes it: a disabled or covered window does not get it. Dispatches what follows for a while.
+void ClickWithTheMouse(HWND window);

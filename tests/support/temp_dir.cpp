@@ -61,8 +61,8 @@ void TempDir::RemoveTree(const std::string& path) {
     ::RemoveDirectoryA(path.c_str());
 }
 
-HeldOpen::HeldOpen(const std::string& path)
-    : handle_(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+HeldOpen::HeldOpen(const std::string& path, DWORD share)
+    : handle_(::CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr)) {
     if (handle_ == INVALID_HANDLE_VALUE)
         ADD_FAILURE() << "cannot hold " << path;

@@ -23,10 +23,11 @@ class TempDir {
     std::string path_;
 };
 
-// A handle that holds a file open for reading with no sharing, as another program might.
+// A handle that holds a file open for reading, as another program might: with no sharing, or
+// with the sharing given.
 class HeldOpen {
   public:
-    explicit HeldOpen(const std::string& path);
+    explicit HeldOpen(const std::string& path, DWORD share = 0);
     ~HeldOpen();
     HeldOpen(const HeldOpen&) = delete;
     HeldOpen& operator=(const HeldOpen&) = delete;

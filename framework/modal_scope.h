@@ -1,0 +1,24 @@
+#pragma once
+// What a modal form or a message box does to the rest of the program while it is up.
+#include <windows.h>
+
+#include <vector>
+
+// While alive, every other visible and enabled top-level window of this thread is disabled and
+// the always-on-top main form steps back, so nothing covers the modal window. Leaving gives
+// the windows back at once, the main form on top again, and the active window and focus as
+// they were.
+class TModalScope {
+  public:
+    // modal: the window that stays usable (a form about to be shown modally, or a box's owner,
+    // which the box disables itself); nullptr for none.
+    explicit TModalScope(HWND modal);
+    ~TModalScope();
+    TModalScope(const TModalScope&) = delete;
+    TModalScope& operator=(const TModalScope&) = delete;
+
+  private:
+    std::vector<HWND> disabled_;
+    HWND active_;
+    HWND focus_;
+};
