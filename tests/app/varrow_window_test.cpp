@@ -230,10 +230,16 @@ TEST_F(VarrowWindowTest, AfterAnErrorBoxTheWindowIsBackAtOnceOnTopAndTakesAClick
         text = WindowText(::GetDlgItem(box, 0xFFFF));
         mainEnabled = ::IsWindowEnabled(form->WindowHandle());
         mainTopMost = IsTopMost(form->WindowHandle());
-        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        SendMouseClick(::GetDlgItem(box, IDOK));  // as the user closes it
         return true;
     });
-    SendDrop(form->Panel2->WindowHandle(), {dir.Folder("folder")});
+    // The user's window is in front, and the drop arrives through the message loop.
+    ::SetForegroundWindow(form->WindowHandle());
+    PumpMessages();
+    HDROP drop = MakeDrop({dir.Folder("folder")});
+    ::PostMessageW(form->Panel2->WindowHandle(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    while (!DropReleased(drop))
+        Application->HandleMessage();
     EXPECT_EQ(caption, "Varrow");
     EXPECT_TRUE(text.ends_with("は開けません.")) << text;
     EXPECT_FALSE(mainEnabled);

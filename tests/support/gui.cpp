@@ -123,7 +123,7 @@ void PumpMessages() {
     }
 }
 
-void ClickWithTheMouse(HWND window) {
+void SendMouseClick(HWND window) {
     RECT r;
     ::GetWindowRect(window, &r);
     const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
@@ -138,6 +138,10 @@ void ClickWithTheMouse(HWND window) {
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
     inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
     ::SendInput(3, inputs, sizeof(INPUT));
+}
+
+void ClickWithTheMouse(HWND window) {
+    SendMouseClick(window);
     for (const DWORD start = ::GetTickCount(); ::GetTickCount() - start < 300;) {
         PumpMessages();
         ::Sleep(10);

@@ -45,5 +45,7 @@ std::string WindowText(HWND window);
 // Dispatches what is waiting.
 void PumpMessages();
 // A left click in the middle of a window through the system's mouse input, as the user's hand
-// makes it: a disabled or covered window does not get it. Dispatches what follows for a while.
+// makes it: a disabled or covered window does not get it.
+void SendMouseClick(HWND window);
+// The same, and dispatches what follows for a while.
 void ClickWithTheMouse(HWND window);
