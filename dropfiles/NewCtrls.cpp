@@ -5,6 +5,7 @@
 #include "framework/application.h"
 #include "framework/exceptions.h"
 #include "framework/forms.h"
+#include "framework/text_encoding.h"
 
 namespace {
 
@@ -116,15 +117,16 @@ void TFileDrop::ProcessDrop(HDROP drop) {
     TStringList files;
     POINT point{};
     ::DragQueryPoint(drop, &point);
-    const int count = static_cast<int>(::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0));
-    std::vector<char> buffer;
+    const int count = static_cast<int>(::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0));
+    std::vector<wchar_t> buffer;
     for (int i = 0; i < count; ++i) {
-        // Each name whole: a name cut short could name another file, which would then be
+        // Each name whole and in UTF-16 (the W call reads narrow drops too): a name cut short,
+        // or passed through the code page, could name another file, which would then be
         // stamped or read in the user's place.
-        const UINT length = ::DragQueryFileA(drop, static_cast<UINT>(i), nullptr, 0);
-        buffer.assign(length + 1, '\0');
-        ::DragQueryFileA(drop, static_cast<UINT>(i), buffer.data(), length + 1);
-        files.Add(buffer.data());
+        const UINT length = ::DragQueryFileW(drop, static_cast<UINT>(i), nullptr, 0);
+        buffer.assign(length + 1, L'\0');
+        ::DragQueryFileW(drop, static_cast<UINT>(i), buffer.data(), length + 1);
+        files.Add(WideToUtf8(buffer.data()));
     }
     OnFileDrop(this, count, files, point.x, point.y);
 }

@@ -13,7 +13,8 @@ constexpr int fmOpenReadWrite = 2;
 
 class TFileStream final : public TBufferedReadStream {
   public:
-    // name is in the system code page and reaches the system unchanged. Raises EFOpenError.
+    // name is WTF-8 and reaches the system as the same UTF-16, in the extended-length form when
+    // it is too long for the plain one. Raises EFOpenError.
     TFileStream(const std::string& name, int mode);
 
     std::int64_t Size() const override;

@@ -24,7 +24,7 @@ void TMemo::CreateWnd() {
     for (const std::string& line : lines_.lines_) {
         if (!text.empty())
             text += L"\r\n";
-        text += AnsiToWide(line);
+        text += Utf8ToWide(line);
     }
     ::SetWindowTextW(WindowHandle(), text.c_str());
 }
@@ -32,7 +32,7 @@ void TMemo::CreateWnd() {
 void TMemo::AppendToWindow(const std::string& line, bool first) {
     if (!HandleAllocated())
         return;
-    const std::wstring text = (first ? L"" : L"\r\n") + AnsiToWide(line);
+    const std::wstring text = (first ? L"" : L"\r\n") + Utf8ToWide(line);
     const auto end = static_cast<WPARAM>(::GetWindowTextLengthW(WindowHandle()));
     ::SendMessageW(WindowHandle(), EM_SETSEL, end, static_cast<LPARAM>(end));
     ::SendMessageW(WindowHandle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));

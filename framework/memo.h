@@ -1,6 +1,6 @@
 #pragma once
-// A read-only multi-line text box whose lines only grow. Lines are in the system code page, as
-// file names come from the shell.
+// A read-only multi-line text box whose lines only grow. Lines are UTF-8, file names among them
+// WTF-8; the screen shows a lone surrogate as U+FFFD, the lines keep it.
 #include "framework/controls.h"
 #include "framework/string_list.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// An ordered list of narrow strings, duplicates kept.
+// An ordered list of UTF-8 strings, duplicates kept.
 #include <string>
 #include <vector>
 

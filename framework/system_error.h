@@ -8,7 +8,8 @@
 // stops removed; empty when the system has no text for it.
 std::string SystemErrorText(DWORD code);
 
-// The full path the system makes of name (bytes in the system code page).
+// The full path the system makes of a name, both UTF-8; the name itself when the system makes
+// none, so that a message always names what was given.
 std::string FullPathName(const std::string& name);
 
 // "ファイル "<full path>". <system text> <ending>", the shape of every file error the user sees.

@@ -2,43 +2,39 @@
 
 #include <windows.h>
 
+#include "framework/wtf8.h"
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
+
 namespace {
 
-std::wstring ToWide(UINT codePage, const std::string& text) {
-    if (text.empty())
-        return {};
-    const int size = static_cast<int>(text.size());
-    const int length = ::MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(codePage, 0, text.data(), size, wide.data(), length);
-    return wide;
-}
-
-std::string FromWide(UINT codePage, const std::wstring& wide) {
-    if (wide.empty())
-        return {};
-    const int size = static_cast<int>(wide.size());
-    const int length =
-        ::WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(codePage, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
-    return text;
+std::wstring ToWide(const std::u16string& units) {
+    return std::wstring(units.begin(), units.end());
 }
 
 }  // namespace
 
-std::wstring Utf8ToWide(const std::string& utf8) {
-    return ToWide(CP_UTF8, utf8);
+std::wstring Utf8ToWide(std::string_view utf8) {
+    return ToWide(DisplayUtf16FromWtf8(utf8));
 }
-std::string WideToUtf8(const std::wstring& wide) {
-    return FromWide(CP_UTF8, wide);
+
+std::string WideToUtf8(std::wstring_view wide) {
+    return Wtf8FromUtf16(std::u16string(wide.begin(), wide.end()));
 }
-std::wstring AnsiToWide(const std::string& ansi) {
-    return ToWide(CP_ACP, ansi);
+
+std::optional<std::wstring> NameToWide(std::string_view name) {
+    const std::optional<std::u16string> units = Utf16FromWtf8(name);
+    if (!units)
+        return std::nullopt;
+    return ToWide(*units);
 }
+
 std::string AnsiToUtf8(const std::string& ansi) {
-    return WideToUtf8(AnsiToWide(ansi));
-}
-std::string WideToAnsi(const std::wstring& wide) {
-    return FromWide(CP_ACP, wide);
+    if (ansi.empty())
+        return {};
+    const int size = static_cast<int>(ansi.size());
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, wide.data(), length);
+    return WideToUtf8(wide);
 }

@@ -196,9 +196,9 @@ TEST_F(VarrowWindowTest, DropsOnTheLowerPanelAppendDigestLines) {
     const std::string a = dir.File("a.txt", "abc"), e = dir.File("e.txt", "");
     SendDrop(form->Panel2->WindowHandle(), {a});
     SendDrop(form->Panel2->WindowHandle(), {e, a});
-    EXPECT_EQ(MemoText(form), AnsiToUtf8(a) + "\r\n900150983cd24fb0d6963f7d28e17f72\r\n" +
-                                  AnsiToUtf8(e) + "\r\nd41d8cd98f00b204e9800998ecf8427e\r\n" +
-                                  AnsiToUtf8(a) + "\r\n900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(MemoText(form), a + "\r\n900150983cd24fb0d6963f7d28e17f72\r\n" + e +
+                                  "\r\nd41d8cd98f00b204e9800998ecf8427e\r\n" + a +
+                                  "\r\n900150983cd24fb0d6963f7d28e17f72");
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -349,8 +349,8 @@ TEST_F(VarrowWindowTest, AFileOpenElsewhereEvenWithFullSharingIsRefusedOnBothPan
     }
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     for (const ShownBox& box : boxes.Boxes()) {
-        EXPECT_EQ(box.text, "ファイル \"" + AnsiToUtf8(a) + "\". " +
-                                SystemErrorText(ERROR_SHARING_VIOLATION) + " は開けません.");
+        EXPECT_EQ(box.text, "ファイル \"" + a + "\". " + SystemErrorText(ERROR_SHARING_VIOLATION) +
+                                " は開けません.");
     }
     EXPECT_EQ(TimesOf(a), before);
     EXPECT_EQ(MemoText(form), "");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "framework/exceptions.h"
-#include "framework/text_encoding.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -11,15 +10,15 @@ constexpr char kEmptyMd5[] = "d41d8cd98f00b204e9800998ecf8427e";
 constexpr char kAbcMd5[] = "900150983cd24fb0d6963f7d28e17f72";
 
 std::string OpenFailure(const std::string& path, const char* systemText) {
-    return "ファイル \"" + AnsiToUtf8(path) + "\". " + systemText + " は開けません";
+    return "ファイル \"" + path + "\". " + systemText + " は開けません";
 }
 }  // namespace
 
 TEST(FileDigests, EmptyReadOnlyAndRepeatedFilesOverTwoDrops) {
     TempDir dir;
     const std::string empty = dir.File("empty.txt", "");
-    const std::string abc = dir.File(WideToAnsi(L"読み取り専用.txt"), "abc");
-    ::SetFileAttributesA(abc.c_str(), FILE_ATTRIBUTE_READONLY);
+    const std::string abc = dir.File("読み取り専用.txt", "abc");
+    ::SetFileAttributesW(SystemPath(abc).c_str(), FILE_ATTRIBUTE_READONLY);
 
     TStringList lines;
     ListFileDigests(TStringList{empty, abc, abc}, lines);

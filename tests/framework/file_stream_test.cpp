@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/exceptions.h"
+#include "framework/system_error.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -74,4 +75,21 @@ TEST(FileStream, AReadErrorNamesTheFileAndTheSystemText) {
         EXPECT_TRUE(message.ends_with(" は読み込めません")) << message;
         EXPECT_GT(message.size(), f.size() + 40) << "no system text in: " << message;
     }
+}
+
+TEST(FileStream, BytesThatSpellNoNameAreRefusedNotGuessedAt) {
+    // "表.txt" in code page 932; read as UTF-8 with a guess, it would name ".txt" in a folder
+    // "\uFFFD", which is there.
+    TempDir dir;
+    dir.Folder("\uFFFD");
+    dir.File("\uFFFD\\.txt", "abc");
+    const std::string name = dir.Path("\x95\x5C.txt");
+    try {
+        TFileStream(name, fmOpenRead);
+        FAIL() << "opened a file for a name that is none";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "ファイル \"" + name + "\". " + SystemErrorText(ERROR_INVALID_NAME) +
+                                   " は開けません");
+    }
+    EXPECT_FALSE(SystemErrorText(ERROR_INVALID_NAME).empty());
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "framework/system_error.h"
-#include "framework/text_encoding.h"
 #include "tests/support/moments.h"
 #include "tests/support/temp_dir.h"
 
@@ -40,13 +39,13 @@ class StampFilesTest : public ::testing::Test {
 };
 
 std::string OpenFailure(const std::string& path, const char* systemText) {
-    return "ファイル \"" + AnsiToUtf8(path) + "\". " + systemText + " は開けません";
+    return "ファイル \"" + path + "\". " + systemText + " は開けません";
 }
 
 }  // namespace
 
 TEST_F(StampFilesTest, AllThreeTimesTakeTheMomentCutToItsEvenSecond) {
-    const std::string a = OldFile("a.txt"), b = OldFile(WideToAnsi(L"資料・データ.txt"));
+    const std::string a = OldFile("a.txt"), b = OldFile("資料・データ.txt");
     Stamp(TStringList{a, b, a}, At(2024, 2, 29), At(2010, 5, 5, 10, 15, 37, 250));
     // 10:15:36 in Berlin's winter is 09:15:36 UTC.
     EXPECT_EQ(TimesOf(a), All(UtcFileTime(2024, 2, 29, 9, 15, 36)));

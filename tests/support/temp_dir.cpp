@@ -4,14 +4,23 @@
 
 #include <atomic>
 
+#include "framework/text_encoding.h"
+
+std::wstring SystemPath(const std::string& path) {
+    const std::optional<std::wstring> wide = NameToWide(path);
+    if (!wide)
+        ADD_FAILURE() << "not a name: " << path;
+    return L"\\\\?\\" + wide.value_or(L"");
+}
+
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
-    char temp[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, temp);
-    path_ = std::string(temp) + "varrow-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    path_ = WideToUtf8(temp) + "varrow-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
             std::to_string(counter++);
     RemoveTree(path_);
-    if (!::CreateDirectoryA(path_.c_str(), nullptr)) {
+    if (!::CreateDirectoryW(SystemPath(path_).c_str(), nullptr)) {
         ADD_FAILURE() << "cannot make " << path_ << ": " << ::GetLastError();
     }
 }
@@ -22,7 +31,7 @@ TempDir::~TempDir() {
 
 std::string TempDir::File(const std::string& name, const std::string& content) const {
     const std::string path = Path(name);
-    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    HANDLE h = ::CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         ADD_FAILURE() << "cannot write " << path << ": " << ::GetLastError();
@@ -36,33 +45,34 @@ std::string TempDir::File(const std::string& name, const std::string& content) c
 
 std::string TempDir::Folder(const std::string& name) const {
     const std::string path = Path(name);
-    ::CreateDirectoryA(path.c_str(), nullptr);
+    if (!::CreateDirectoryW(SystemPath(path).c_str(), nullptr))
+        ADD_FAILURE() << "cannot make " << path << ": " << ::GetLastError();
     return path;
 }
 
 void TempDir::RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    HANDLE find = ::FindFirstFileA((path + "\\*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    HANDLE find = ::FindFirstFileW(SystemPath(path + "\\*").c_str(), &found);
     if (find != INVALID_HANDLE_VALUE) {
         do {
-            const std::string name = found.cFileName;
+            const std::string name = WideToUtf8(found.cFileName);
             if (name == "." || name == "..")
                 continue;
             const std::string child = path + "\\" + name;
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 RemoveTree(child);
             } else {
-                ::SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-                ::DeleteFileA(child.c_str());
+                ::SetFileAttributesW(SystemPath(child).c_str(), FILE_ATTRIBUTE_NORMAL);
+                ::DeleteFileW(SystemPath(child).c_str());
             }
-        } while (::FindNextFileA(find, &found));
+        } while (::FindNextFileW(find, &found));
         ::FindClose(find);
     }
-    ::RemoveDirectoryA(path.c_str());
+    ::RemoveDirectoryW(SystemPath(path).c_str());
 }
 
 HeldOpen::HeldOpen(const std::string& path, DWORD share)
-    : handle_(::CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+    : handle_(::CreateFileW(SystemPath(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr)) {
     if (handle_ == INVALID_HANDLE_VALUE)
         ADD_FAILURE() << "cannot hold " << path;
@@ -81,20 +91,34 @@ ULONGLONG ToU64(const FILETIME& ft) {
 
 FileTimes TimesOf(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+    if (!::GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &data))
         return {};
     return {ToU64(data.ftCreationTime), ToU64(data.ftLastAccessTime), ToU64(data.ftLastWriteTime)};
 }
 
 void SetTimesOf(const std::string& path, ULONGLONG all) {
-    HANDLE h = ::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
-                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h = ::CreateFileW(SystemPath(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     FILETIME ft{static_cast<DWORD>(all), static_cast<DWORD>(all >> 32)};
     if (h == INVALID_HANDLE_VALUE || !::SetFileTime(h, &ft, &ft, &ft)) {
         ADD_FAILURE() << "cannot set the times of " << path;
     }
     if (h != INVALID_HANDLE_VALUE)
         ::CloseHandle(h);
+}
+
+std::string ContentOf(const std::string& path) {
+    HANDLE h = ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return {};
+    std::string content;
+    char block[4096];
+    DWORD got = 0;
+    while (::ReadFile(h, block, sizeof block, &got, nullptr) && got > 0)
+        content.append(block, got);
+    ::CloseHandle(h);
+    return content;
 }
 
 ULONGLONG UtcFileTime(int y, int mo, int d, int h, int mi, int s) {

@@ -12,7 +12,8 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    // Full path of a name inside the folder (system code page).
+    // Full path of a name inside the folder. Paths here are UTF-8 (WTF-8) and may be of any
+    // length the system allows.
     std::string Path(const std::string& name) const { return path_ + "\\" + name; }
     // Writes a file with the given content and returns its full path.
     std::string File(const std::string& name, const std::string& content = "x") const;
@@ -43,6 +44,11 @@ struct FileTimes {
 };
 FileTimes TimesOf(const std::string& path);
 void SetTimesOf(const std::string& path, ULONGLONG all);
+// A file's content; empty when it cannot be read.
+std::string ContentOf(const std::string& path);
+
+// A full path as the W functions take it at any length: "\\?\" before it.
+std::wstring SystemPath(const std::string& path);
 
 // A UTC file time from calendar fields.
 ULONGLONG UtcFileTime(int y, int mo, int d, int h, int mi, int s);
