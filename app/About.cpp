@@ -19,10 +19,18 @@ namespace {
 
 constexpr char kFilledAtRunTime[] = "実行時に取得";
 
+// The program's own file, however long its path and whatever characters it holds.
 std::string OwnProgramPath() {
-    char path[MAX_PATH] = {};
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return path;
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return WideToUtf8(path);
+        }
+        path.resize(path.size() * 2);  // cut short: ask again with room to spare
+    }
 }
 
 // A string value of the "041103A4" table, in the system code page; nothing when missing.
@@ -107,12 +115,15 @@ TfrmAbout::TfrmAbout(TComponent* owner) : TForm(owner), VersionFile(OwnProgramPa
 }
 
 void TfrmAbout::FormShow(TObject*) {
+    // The file name goes to the system as UTF-16; the values come back in the code page of
+    // their table.
+    const std::wstring file = NameToWide(VersionFile).value_or(L"");
     DWORD ignored = 0;
-    const DWORD size = ::GetFileVersionInfoSizeA(VersionFile.c_str(), &ignored);
+    const DWORD size = ::GetFileVersionInfoSizeW(file.c_str(), &ignored);
     if (size == 0)
         return;  // no version information: the designed captions stay
     const auto info = std::make_unique<char[]>(size);  // given back on every path
-    ::GetFileVersionInfoA(VersionFile.c_str(), 0, size, info.get());
+    ::GetFileVersionInfoW(file.c_str(), 0, size, info.get());
 
     ProductName->SetCaption(AnsiToUtf8(ReadValue(info.get(), "ProductName").value_or("")));
     const std::string fileVersion = ReadValue(info.get(), "FileVersion").value_or("");

@@ -37,7 +37,8 @@ class TfrmAbout : public TForm {
     void FormShow(TObject* Sender);
     void Label2Click(TObject* Sender);
 
-    // The file whose version information is shown: the running program unless a test says.
+    // The file whose version information is shown (a UTF-8 name): the running program unless a
+    // test says.
     std::string VersionFile;
 
     // Opens an address with the program the system associates with it; tests replace it.

@@ -6,16 +6,11 @@
 
 #include "app/Varrow.h"
 #include "framework/application.h"
+#include "framework/text_encoding.h"
 #include "tests/support/gui.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
-
-std::string BesideTheTests(const char* name) {
-    char path[MAX_PATH];
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path);
-    return dir.substr(0, dir.find_last_of('\\') + 1) + name;
-}
 
 struct Shown {
     std::string product, version, copyright;
@@ -104,6 +99,19 @@ TEST(AboutDialog, OtherVersionInformation) {
         EXPECT_EQ(shown.notice, c.expected.notice) << c.file;
         delete about;
     }
+}
+
+TEST(AboutDialog, ReadsAFileInAFolderTheCodePageCannotSpell) {
+    TempDir dir;
+    const std::string folder = dir.Folder("판본 ü");
+    const std::string copy = folder + "\\twodigit.dll";
+    ASSERT_TRUE(::CopyFileW(Utf8ToWide(BesideTheTests("twodigit.dll")).c_str(),
+                            Utf8ToWide(copy).c_str(), TRUE));
+    auto* about = new TfrmAbout(nullptr);
+    about->VersionFile = copy;
+    about->Show();
+    EXPECT_EQ(Read(about).version, "Version 2.103 (Build 45)");
+    delete about;
 }
 
 TEST(AboutDialog, LinksOpenTheirAddressesAndTheMailLinkWarnsFirst) {

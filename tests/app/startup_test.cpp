@@ -7,16 +7,10 @@
 
 #include "framework/application.h"
 #include "framework/exceptions.h"
+#include "framework/text_encoding.h"
 #include "tests/support/gui.h"
 
 namespace {
-
-std::wstring BesideTheTests(const wchar_t* name) {
-    wchar_t path[MAX_PATH];
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring dir(path);
-    return dir.substr(0, dir.find_last_of(L'\\') + 1) + name;
-}
 
 struct TopLevelWindows {
     DWORD process;
@@ -35,7 +29,7 @@ BOOL CALLBACK CollectVisibleOf(HWND window, LPARAM p) {
 }  // namespace
 
 TEST(Startup, TheProgramShowsOneAlwaysOnTopWindowTitledVarrowAndEndsWhenItCloses) {
-    std::wstring command = L"\"" + BesideTheTests(L"varrow.exe") + L"\"";
+    std::wstring command = L"\"" + Utf8ToWide(BesideTheTests("varrow.exe")) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

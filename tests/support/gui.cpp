@@ -115,6 +115,13 @@ std::string WindowText(HWND window) {
     return WideToUtf8(text);
 }
 
+std::string BesideTheTests(const char* name) {
+    wchar_t path[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::string program = WideToUtf8(path);
+    return program.substr(0, program.find_last_of('\\') + 1) + name;
+}
+
 void PumpMessages() {
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -42,6 +42,8 @@ class WhileModal {
 // The visible dialog-class window of this thread other than the given one, or nullptr.
 HWND FindThreadDialog(HWND except = nullptr);
 std::string WindowText(HWND window);
+// The full path of a file in the folder of the running test program.
+std::string BesideTheTests(const char* name);
 // Dispatches what is waiting.
 void PumpMessages();
 // A left click in the middle of a window through the system's mouse input, as the user's hand
