@@ -8,7 +8,6 @@
 #include "tests/support/gui.h"
 #include "tests/support/moments.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/wide_drop.h"
 
 namespace {
 

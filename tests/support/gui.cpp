@@ -32,23 +32,45 @@ const auto* const environment = ::testing::AddGlobalTestEnvironment(new Applicat
 
 }  // namespace
 
-HDROP MakeDrop(const std::vector<std::string>& names, POINT point) {
-    std::size_t size = sizeof(DROPFILES) + 2;  // the list ends in an empty name
-    for (const std::string& name : names)
-        size += name.size() + 1;
-    HGLOBAL memory = ::GlobalAlloc(GHND, size);
+namespace {
+
+// A drop block as the shell makes one: the header, then each name and its end, then an empty
+// name. Names of wchar_t make a wide block.
+template <typename Char>
+HDROP MakeDropOf(const std::vector<std::basic_string<Char>>& names, POINT point) {
+    std::size_t units = 1;
+    for (const auto& name : names)
+        units += name.size() + 1;
+    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + units * sizeof(Char));
     auto* header = static_cast<DROPFILES*>(::GlobalLock(memory));
     header->pFiles = sizeof(DROPFILES);
     header->pt = point;
     header->fNC = FALSE;
-    header->fWide = FALSE;
-    char* p = reinterpret_cast<char*>(header + 1);
-    for (const std::string& name : names) {
-        std::memcpy(p, name.c_str(), name.size() + 1);
+    header->fWide = sizeof(Char) == sizeof(wchar_t);
+    auto* p = reinterpret_cast<Char*>(header + 1);
+    for (const auto& name : names) {
+        std::memcpy(p, name.c_str(), (name.size() + 1) * sizeof(Char));
         p += name.size() + 1;
     }
     ::GlobalUnlock(memory);
     return static_cast<HDROP>(memory);
+}
+
+template <typename Char>
+void SendDropOf(HWND window, const std::vector<std::basic_string<Char>>& names, POINT point) {
+    HDROP drop = MakeDropOf(names, point);
+    ::SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    EXPECT_TRUE(DropReleased(drop)) << "the drop was not finished";
+}
+
+}  // namespace
+
+HDROP MakeDrop(const std::vector<std::string>& names, POINT point) {
+    return MakeDropOf(names, point);
+}
+
+HDROP MakeWideDrop(const std::vector<std::wstring>& names, POINT point) {
+    return MakeDropOf(names, point);
 }
 
 bool DropReleased(HDROP drop) {
@@ -56,9 +78,11 @@ bool DropReleased(HDROP drop) {
 }
 
 void SendDrop(HWND window, const std::vector<std::string>& names, POINT point) {
-    HDROP drop = MakeDrop(names, point);
-    ::SendMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
-    EXPECT_TRUE(DropReleased(drop)) << "the drop was not finished";
+    SendDropOf(window, names, point);
+}
+
+void SendWideDrop(HWND window, const std::vector<std::wstring>& names, POINT point) {
+    SendDropOf(window, names, point);
 }
 
 RecordedBoxes::RecordedBoxes() {

@@ -10,10 +10,13 @@
 
 // A real drop handle, as the shell makes one, over names in the system code page.
 HDROP MakeDrop(const std::vector<std::string>& names, POINT point = {10, 20});
+// The same with UTF-16 names (DROPFILES with fWide set), as the shell makes them today.
+HDROP MakeWideDrop(const std::vector<std::wstring>& names, POINT point = {10, 20});
 // Whether DragFinish has released the handle.
 bool DropReleased(HDROP drop);
 // Sends the drop notice to a window, as the shell does.
 void SendDrop(HWND window, const std::vector<std::string>& names, POINT point = {10, 20});
+void SendWideDrop(HWND window, const std::vector<std::wstring>& names, POINT point = {10, 20});
 
 struct ShownBox {
     std::string text, caption;
