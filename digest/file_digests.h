@@ -2,5 +2,7 @@
 #include "digest/digest_listing.h"
 
 // Lists the digests of files named in the system code page, each opened for reading with no
-// sharing while it is read.
-void ListFileDigests(const TStrings& files, TStrings& lines);
+// sharing while it is read. The progress counts bytes: the total is the sum of the sizes the
+// files have beforehand (0 for a size that cannot be read), and every read from a file adds
+// what it read.
+void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress = NoProgress());
