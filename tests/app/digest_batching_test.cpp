@@ -9,20 +9,14 @@
 #include "framework/text_encoding.h"
 #include "tests/support/drop_watch.h"
 #include "tests/support/gui.h"
+#include "tests/support/main_window_test.h"
 #include "tests/support/reference_md5.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-class DigestBatchingTest : public ::testing::Test {
+class DigestBatchingTest : public MainWindowTest {
   protected:
-    void SetUp() override {
-        form = Application->CreateForm<TfrmVarrow>();
-        form->Show();
-        PumpMessages();
-    }
-    void TearDown() override { delete form; }
-
     HWND MemoWindow() const { return form->memMD5Digest->WindowHandle(); }
 
     // count small files of different content, and the text their entries make.
@@ -38,7 +32,6 @@ class DigestBatchingTest : public ::testing::Test {
         return names;
     }
 
-    TfrmVarrow* form = nullptr;
     TempDir dir;
 };
 

@@ -12,6 +12,7 @@
 #include "framework/text_encoding.h"
 #include "tests/support/drop_watch.h"
 #include "tests/support/gui.h"
+#include "tests/support/main_window_test.h"
 #include "tests/support/moments.h"
 #include "tests/support/temp_dir.h"
 
@@ -35,18 +36,18 @@ void PressEscape(HWND window) {
     ::PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
 }
 
-class DropProgressTest : public ::testing::Test {
+class DropProgressTest : public MainWindowTest {
   protected:
-    void SetUp() override {
-        form = Application->CreateForm<TfrmVarrow>();
-        form->Show();
-        PumpMessages();
+    // Enough files for a stamp drop to last a few turns, with the pickers set to kStamp.
+    std::vector<std::string> FilesToStamp() {
+        form->DateTimePicker1->Model().Replace(At(2024, 2, 29));
+        form->DateTimePicker2->Model().Replace(At(2000, 1, 1, 10, 15, 37));
+        return NumberedFiles(dir, 2000, [](int) { return "x"; });
     }
-    void TearDown() override { delete form; }
+    const ULONGLONG kStamp = UtcFileTime(2024, 2, 29, 9, 15, 36);  // Berlin, winter
 
     std::string Memo() const { return FullWindowText(form->memMD5Digest->WindowHandle()); }
 
-    TfrmVarrow* form = nullptr;
     TempDir dir;
 };
 
@@ -118,21 +119,18 @@ TEST_F(DropProgressTest, ALongDigestShowsItsShareRepaintsAndStopsOnEscWithWholeE
 
 TEST_F(DropProgressTest, EscStopsAStampDropAfterTheFileInHand) {
     RecordedBoxes boxes;
-    const std::vector<std::string> names = NumberedFiles(dir, 2000, [](int) { return "x"; });
-    form->DateTimePicker1->Model().Replace(At(2024, 2, 29));
-    form->DateTimePicker2->Model().Replace(At(2000, 1, 1, 10, 15, 37));
-    const ULONGLONG stamp = UtcFileTime(2024, 2, 29, 9, 15, 36);
+    const std::vector<std::string> names = FilesToStamp();
 
     PressEscape(form->WindowHandle());
     SendDrop(form->Panel1->WindowHandle(), names);
 
     std::size_t stamped = 0;
-    while (stamped < names.size() && TimesOf(names[stamped]).write == stamp)
+    while (stamped < names.size() && TimesOf(names[stamped]).write == kStamp)
         ++stamped;
     EXPECT_GT(stamped, 0u);
     EXPECT_LT(stamped, names.size());
     for (std::size_t i = stamped; i < names.size(); ++i) {
-        ASSERT_NE(TimesOf(names[i]).write, stamp) << names[i];
+        ASSERT_NE(TimesOf(names[i]).write, kStamp) << names[i];
     }
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(WindowText(form->WindowHandle()), "Varrow");
@@ -140,10 +138,7 @@ TEST_F(DropProgressTest, EscStopsAStampDropAfterTheFileInHand) {
 
 TEST_F(DropProgressTest, AStampDropKeepsTheMomentThePickersHeldWhenItArrived) {
     RecordedBoxes boxes;
-    const std::vector<std::string> names = NumberedFiles(dir, 2000, [](int) { return "x"; });
-    form->DateTimePicker1->Model().Replace(At(2024, 2, 29));
-    form->DateTimePicker2->Model().Replace(At(2000, 1, 1, 10, 15, 37));
-    const ULONGLONG stamp = UtcFileTime(2024, 2, 29, 9, 15, 36);
+    const std::vector<std::string> names = FilesToStamp();
 
     // A paint during the drop changes the pickers.
     bool changed = false;
@@ -156,7 +151,7 @@ TEST_F(DropProgressTest, AStampDropKeepsTheMomentThePickersHeldWhenItArrived) {
 
     EXPECT_TRUE(changed);
     for (const std::string& name : names) {
-        ASSERT_EQ(TimesOf(name).write, stamp) << name;
+        ASSERT_EQ(TimesOf(name).write, kStamp) << name;
     }
     EXPECT_TRUE(boxes.Boxes().empty());
 }
