@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "digest/HashMessageDigest.h"
+#include "framework/exceptions.h"
 
 std::string Md5HexOfStream(TStream& stream) {
     THashMessageDigest5 md5;
@@ -13,10 +14,20 @@ std::string Md5HexOfStream(TStream& stream) {
     return hex;
 }
 
-void ListDigests(const TStrings& files, TStrings& lines, const StreamOpener& open) {
+void ListDigests(const TStrings& files, TStrings& lines, const StreamOpener& open,
+                 TProgress& progress) {
     for (int i = 0; i < files.Count(); ++i) {
         const std::unique_ptr<TStream> file = open(files[i]);
         lines.Add(files[i]);
-        lines.Add(Md5HexOfStream(*file));
+        std::string hex;
+        try {
+            hex = Md5HexOfStream(*file);
+        } catch (const EAbort&) {
+            // Stopped inside the file: the listing keeps whole entries only.
+            lines.Delete(lines.Count() - 1);
+            throw;
+        }
+        lines.Add(std::move(hex));
+        progress.Advance(0);
     }
 }

@@ -1,9 +1,39 @@
 #include "digest/file_digests.h"
 
-#include "framework/file_stream.h"
+#include <windows.h>
 
-void ListFileDigests(const TStrings& files, TStrings& lines) {
-    ListDigests(files, lines, [](const std::string& name) -> std::unique_ptr<TStream> {
-        return std::make_unique<TFileStream>(name, fmOpenRead);
-    });
+#include "framework/file_names.h"
+#include "framework/file_stream.h"
+#include "framework/text_encoding.h"
+
+namespace {
+
+// The size of a named file, looked up without opening it; 0 when it cannot be read, which only
+// makes the progress shown a little off.
+std::int64_t SizeBeforehand(const std::string& name) {
+    const std::optional<std::wstring> wide = NameToWide(name);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!wide ||
+        !::GetFileAttributesExW(OpenablePath(*wide).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
+}  // namespace
+
+void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress) {
+    std::int64_t total = 0;
+    for (int i = 0; i < files.Count(); ++i) {
+        total += SizeBeforehand(files[i]);
+        progress.Advance(0);
+    }
+    progress.SetTotal(total);
+    const StreamOpener open = [&progress](const std::string& name) -> std::unique_ptr<TStream> {
+        auto file = std::make_unique<TFileStream>(name, fmOpenRead);
+        file->ReportReadsTo(&progress);
+        return file;
+    };
+    ListDigests(files, lines, open, progress);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "digest/digest_listing.h"
 
-// Lists the digests of files named in UTF-8 (WTF-8), each opened for reading with no sharing
-// while it is read.
-void ListFileDigests(const TStrings& files, TStrings& lines);
+// Lists the digests of files named in UTF-8 (WTF-8), each opened for reading with no
+// sharing while it is read. The progress counts bytes: the total is the sum of the sizes the
+// files have beforehand (0 for a size that cannot be read), and every read from a file adds
+// what it read.
+void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress = NoProgress());

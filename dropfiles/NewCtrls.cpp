@@ -99,12 +99,22 @@ void TFileDrop::UnhookWindow() {
 
 void TFileDrop::HookedWndProc(TMessage& m) {
     if (m.Msg == WM_DROPFILES) {
+        // A long drop lets the window take sent messages; a drop sent meanwhile waits for its
+        // end, so that the entries of two drops never mix.
+        static bool dropping = false;
+        if (dropping) {
+            ::PostMessageW(HookedWindow, WM_DROPFILES, m.WParam, m.LParam);
+            return;
+        }
         const auto drop = reinterpret_cast<HDROP>(m.WParam);
+        dropping = true;
         try {
             ProcessDrop(drop);
         } catch (...) {
+            dropping = false;
             Application->HandleException(this);
         }
+        dropping = false;
         ::DragFinish(drop);
         return;
     }

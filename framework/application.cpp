@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "framework/exceptions.h"
 #include "framework/forms.h"
 #include "framework/message_text.h"
 #include "framework/modal_scope.h"
@@ -68,6 +69,8 @@ void TApplication::HandleException(TObject*) {
     std::string message;
     try {
         throw;
+    } catch (const EAbort&) {
+        return;  // the user stopped the work: nothing to tell
     } catch (const std::exception& e) {
         message = e.what();
     } catch (...) {

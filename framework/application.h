@@ -37,7 +37,7 @@ class TApplication : public TComponent {
     // Dispatches one message; false for WM_QUIT.
     bool HandleMessage();
 
-    // To be called inside a catch block: shows the error being handled.
+    // To be called inside a catch block: shows the error being handled, unless it is EAbort.
     void HandleException(TObject* sender);
     void ShowException(const std::string& message);
 

@@ -19,3 +19,9 @@ class EFOpenError : public Exception {
 class EReadError : public Exception {
     using Exception::Exception;
 };
+
+// The user stopped the work. Nothing went wrong, so the error display shows nothing.
+class EAbort : public Exception {
+  public:
+    EAbort() : Exception("中止しました") {}
+};

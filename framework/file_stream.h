@@ -6,6 +6,7 @@
 
 #include "framework/buffered_stream.h"
 #include "framework/handles.h"
+#include "framework/progress.h"
 
 // Open modes: an existing file, no sharing with anybody.
 constexpr int fmOpenRead = 0;
@@ -22,10 +23,15 @@ class TFileStream final : public TBufferedReadStream {
 
     HANDLE Handle() const { return file_.Get(); }
 
+    // Every read from the file, one per buffer's worth, advances progress by the bytes read.
+    // An error that progress raises leaves the stream to be released.
+    void ReportReadsTo(TProgress* progress) { progress_ = progress; }
+
   private:
     void SeekSource(std::int64_t offset) override;
     std::int32_t ReadSource(char* dest, std::int32_t count) override;
 
     std::string name_;
     UniqueFileHandle file_;
+    TProgress* progress_ = nullptr;
 };

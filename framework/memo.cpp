@@ -2,9 +2,41 @@
 
 #include "framework/text_encoding.h"
 
+namespace {
+
+// A line as the text box shows it.
+std::wstring DisplayText(const std::string& line) {
+    return Utf8ToWide(line);
+}
+
+}  // namespace
+
 void TMemoLines::Add(std::string line) {
     lines_.push_back(std::move(line));
-    memo_.AppendToWindow(lines_.back(), lines_.size() == 1);
+    if (updates_ == 0)
+        Flush();
+}
+
+void TMemoLines::Delete(int index) {
+    const auto at = static_cast<std::size_t>(index);
+    lines_.at(at);  // raises for an index out of range
+    if (at < shown_) {
+        memo_.RemoveFromWindow(at);
+        --shown_;
+    }
+    lines_.erase(lines_.begin() + index);
+}
+
+void TMemoLines::EndUpdate() {
+    if (updates_ > 0 && --updates_ == 0)
+        Flush();
+}
+
+void TMemoLines::Flush() {
+    if (shown_ == lines_.size())
+        return;
+    memo_.AppendToWindow(shown_);
+    shown_ = lines_.size();
 }
 
 TMemo::TMemo(TComponent* owner) : TWinControl(owner), lines_(*this) {
@@ -21,21 +53,44 @@ void TMemo::CreateWnd() {
     // The default limit of about 32,000 characters would silently drop later digests.
     ::SendMessageW(WindowHandle(), EM_SETLIMITTEXT, 0, 0);
     std::wstring text;
-    for (const std::string& line : lines_.lines_) {
-        if (!text.empty())
+    for (std::size_t i = 0; i < lines_.shown_; ++i) {
+        if (i > 0)
             text += L"\r\n";
-        text += Utf8ToWide(line);
+        text += DisplayText(lines_.lines_[i]);
     }
     ::SetWindowTextW(WindowHandle(), text.c_str());
 }
 
-void TMemo::AppendToWindow(const std::string& line, bool first) {
+void TMemo::AppendToWindow(std::size_t from) {
     if (!HandleAllocated())
         return;
-    const std::wstring text = (first ? L"" : L"\r\n") + Utf8ToWide(line);
+    std::wstring text;
+    for (std::size_t i = from; i < lines_.lines_.size(); ++i) {
+        if (i > 0)
+            text += L"\r\n";
+        text += DisplayText(lines_.lines_[i]);
+    }
     const auto end = static_cast<WPARAM>(::GetWindowTextLengthW(WindowHandle()));
     ::SendMessageW(WindowHandle(), EM_SETSEL, end, static_cast<LPARAM>(end));
     ::SendMessageW(WindowHandle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TMemo::RemoveFromWindow(std::size_t index) {
+    if (!HandleAllocated())
+        return;
+    HWND window = WindowHandle();
+    const auto line = static_cast<WPARAM>(index);
+    const auto lineStart = static_cast<WPARAM>(::SendMessageW(window, EM_LINEINDEX, line, 0));
+    WPARAM from = lineStart, to = 0;
+    if (index + 1 < lines_.shown_) {
+        to = static_cast<WPARAM>(::SendMessageW(window, EM_LINEINDEX, line + 1, 0));
+    } else {
+        // The last line goes with the line break before it.
+        from = index > 0 ? lineStart - 2 : 0;
+        to = static_cast<WPARAM>(::GetWindowTextLengthW(window));
+    }
+    ::SendMessageW(window, EM_SETSEL, from, static_cast<LPARAM>(to));
+    ::SendMessageW(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
 }
 
 HBRUSH TMemo::CtlColor(HDC dc) {

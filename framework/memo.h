@@ -13,18 +13,42 @@ class TMemoLines final : public TStrings {
     const std::string& operator[](int index) const override {
         return lines_.at(static_cast<std::size_t>(index));
     }
+    // Shown at once, or while an update is open, at the next Flush.
     void Add(std::string line) override;
+    void Delete(int index) override;
+
+    // Between these, added lines wait and reach the window together: one append into a text box
+    // costs about as much for one line as for a thousand. Updates nest; the last end flushes.
+    void BeginUpdate() { ++updates_; }
+    void EndUpdate();
+    // Shows the lines that wait, in one append.
+    void Flush();
 
   private:
     friend class TMemo;
     TMemo& memo_;
     std::vector<std::string> lines_;
+    std::size_t shown_ = 0;  // lines_[0, shown_) are in the window
+    int updates_ = 0;
+};
+
+// Keeps a memo's lines waiting for as long as it lives, and shows them when it ends, also when
+// an error ends it.
+class TMemoUpdate {
+  public:
+    explicit TMemoUpdate(TMemoLines& lines) : lines_(lines) { lines_.BeginUpdate(); }
+    ~TMemoUpdate() { lines_.EndUpdate(); }
+    TMemoUpdate(const TMemoUpdate&) = delete;
+    TMemoUpdate& operator=(const TMemoUpdate&) = delete;
+
+  private:
+    TMemoLines& lines_;
 };
 
 class TMemo : public TWinControl {
   public:
     explicit TMemo(TComponent* owner);
-    TStrings& Lines() { return lines_; }
+    TMemoLines& Lines() { return lines_; }
 
   protected:
     CreateParams GetCreateParams() override;
@@ -33,6 +57,9 @@ class TMemo : public TWinControl {
 
   private:
     friend class TMemoLines;
-    void AppendToWindow(const std::string& line, bool first);
+    // Appends lines_[from, end) after the text, as the last lines.
+    void AppendToWindow(std::size_t from);
+    // Removes line index, which the window shows, with its line break.
+    void RemoveFromWindow(std::size_t index);
     TMemoLines lines_;
 };

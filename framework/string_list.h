@@ -9,6 +9,7 @@ class TStrings {
     virtual int Count() const = 0;
     virtual const std::string& operator[](int index) const = 0;
     virtual void Add(std::string line) = 0;
+    virtual void Delete(int index) = 0;
 };
 
 class TStringList final : public TStrings {
@@ -21,6 +22,10 @@ class TStringList final : public TStrings {
         return lines_.at(static_cast<std::size_t>(index));
     }
     void Add(std::string line) override { lines_.push_back(std::move(line)); }
+    void Delete(int index) override {
+        lines_.at(static_cast<std::size_t>(index));  // raises for an index out of range
+        lines_.erase(lines_.begin() + index);
+    }
     const std::vector<std::string>& Lines() const { return lines_; }
 
   private:

@@ -20,17 +20,21 @@ DWORD SetAllFileTimes(HANDLE file, std::uint32_t packedDate) {
 }
 
 void StampFiles(const TStrings& files, const TDateTimePicker& datePicker,
-                TDateTimePicker& timePicker, FileTimeWriter writeTimes) {
+                TDateTimePicker& timePicker, FileTimeWriter writeTimes, TProgress& progress) {
     const std::uint32_t packed = PackFileDate(ComposeStampMoment(datePicker, timePicker));
     // Checked before any file is opened, so that no drop seems to succeed while setting nothing.
     if (packed == 0) {
         throw EStampRangeError(
             "ファイルの日付に設定できるのは 1980/01/01 から 2107/12/31 までの日時です");
     }
+    progress.SetTotal(files.Count());
     for (int i = 0; i < files.Count(); ++i) {
-        TFileStream file(files[i], fmOpenReadWrite);
-        if (const DWORD code = writeTimes(file.Handle(), packed)) {
-            throw EFileTimeError(FileErrorMessage(files[i], code, "の日付を設定できません"));
+        {
+            TFileStream file(files[i], fmOpenReadWrite);
+            if (const DWORD code = writeTimes(file.Handle(), packed)) {
+                throw EFileTimeError(FileErrorMessage(files[i], code, "の日付を設定できません"));
+            }
         }
+        progress.Advance(1);
     }
 }

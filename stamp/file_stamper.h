@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/exceptions.h"
+#include "framework/progress.h"
 #include "framework/string_list.h"
 #include "stamp/picker.h"
 
@@ -25,8 +26,10 @@ DWORD SetAllFileTimes(HANDLE file, std::uint32_t packedDate);
 
 using FileTimeWriter = DWORD (*)(HANDLE file, std::uint32_t packedDate);
 
-// Composes the stamp moment from the two pickers and stamps the files in list order. Stops with
-// an error at the first file that cannot be opened for reading and writing or whose times cannot
-// be set; files before it keep their new times.
+// Composes the stamp moment from the two pickers, once, and stamps the files in list order. Stops
+// with an error at the first file that cannot be opened for reading and writing or whose times
+// cannot be set; files before it keep their new times. The progress counts files, each closed
+// before it is counted, so a stop raised by progress leaves every file stamped or untouched.
 void StampFiles(const TStrings& files, const TDateTimePicker& datePicker,
-                TDateTimePicker& timePicker, FileTimeWriter writeTimes = SetAllFileTimes);
+                TDateTimePicker& timePicker, FileTimeWriter writeTimes = SetAllFileTimes,
+                TProgress& progress = NoProgress());

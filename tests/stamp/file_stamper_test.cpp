@@ -159,3 +159,32 @@ TEST(SetAllFileTimes, AnInvalidPackedDateSetsNothingAndReportsTheError) {
     ::CloseHandle(h);
     EXPECT_EQ(TimesOf(f), (FileTimes{kOldTime, kOldTime, kOldTime}));
 }
+
+TEST_F(StampFilesTest, ProgressCountsFilesAndAStopLeavesEachFileStampedOrUntouched) {
+    // Stops the work when told of its second file.
+    struct StopAtSecondFile : TProgress {
+        std::int64_t total = 0, done = 0;
+        void SetTotal(std::int64_t value) override { total = value; }
+        void Advance(std::int64_t amount) override {
+            done += amount;
+            if (done == 2)
+                throw EAbort();
+        }
+    } progress;
+    const std::string a = OldFile("a.txt"), b = OldFile("b.txt"), c = OldFile("c.txt");
+    timePicker.Replace(At(2010, 5, 5, 10, 15, 36));
+    EXPECT_THROW(StampFiles(TStringList{a, b, c}, TDateTimePicker(At(2024, 2, 29)), timePicker,
+                            SetAllFileTimes, progress),
+                 EAbort);
+    EXPECT_EQ(progress.total, 3);
+    const FileTimes stamped = All(UtcFileTime(2024, 2, 29, 9, 15, 36));
+    EXPECT_EQ(TimesOf(a), stamped);
+    EXPECT_EQ(TimesOf(b), stamped);
+    EXPECT_EQ(TimesOf(c), All(kOldTime));
+    // Every file was closed: each opens again with no sharing.
+    for (const std::string& name : {a, b, c}) {
+        HANDLE h = ::CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(h, INVALID_HANDLE_VALUE) << name;
+        ::CloseHandle(h);
+    }
+}

@@ -1,0 +1,110 @@
+// Drops of many small files on the lower panel of the real main window: the text box ends up
+// line for line as it would with one append per line, also when the drop fails on the way.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/Varrow.h"
+#include "framework/application.h"
+#include "framework/text_encoding.h"
+#include "tests/support/drop_watch.h"
+#include "tests/support/gui.h"
+#include "tests/support/main_window_test.h"
+#include "tests/support/reference_md5.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class DigestBatchingTest : public MainWindowTest {
+  protected:
+    HWND MemoWindow() const { return form->memMD5Digest->WindowHandle(); }
+
+    // count small files of different content, and the text their entries make.
+    std::vector<std::string> SmallFiles(int count, std::string& entries) {
+        const auto content = [](int i) { return "file " + std::to_string(i) + "\n"; };
+        const std::vector<std::string> names = NumberedFiles(dir, count, content);
+        for (int i = 0; i < count; ++i) {
+            if (!entries.empty())
+                entries += "\r\n";
+            entries += names[static_cast<std::size_t>(i)] + "\r\n" + ReferenceMd5Hex(content(i));
+        }
+        return names;
+    }
+
+    TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(DigestBatchingTest, ThousandsOfSmallFilesAreListedInOrderAndTheBoxShowsTheEnd) {
+    RecordedBoxes boxes;
+    std::string expected;
+    const std::vector<std::string> names = SmallFiles(2000, expected);
+    SendDrop(form->Panel2->WindowHandle(), names);
+
+    EXPECT_EQ(FullWindowText(MemoWindow()), expected);
+    EXPECT_EQ(form->memMD5Digest->Lines().Count(), 4000);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    // Scrolled to the end: the last character stands inside the box.
+    PumpMessages();
+    const auto length = ::GetWindowTextLengthW(MemoWindow());
+    const LRESULT at = ::SendMessageW(MemoWindow(), EM_POSFROMCHAR, length - 1, 0);
+    RECT client;
+    ::GetClientRect(MemoWindow(), &client);
+    EXPECT_GE(static_cast<short>(HIWORD(at)), 0);
+    EXPECT_LT(static_cast<short>(HIWORD(at)), client.bottom);
+}
+
+enum class Failing { Folder, FileHeldOpen };
+
+class FailingMiddleFileTest : public DigestBatchingTest,
+                              public ::testing::WithParamInterface<Failing> {};
+
+TEST_P(FailingMiddleFileTest, LeavesTheEntriesBeforeItVisibleWhenTheBoxShows) {
+    std::string expected;
+    std::vector<std::string> names = SmallFiles(200, expected);
+    const bool folder = GetParam() == Failing::Folder;
+    const std::string bad = folder ? dir.Folder("sub") : dir.File("held.txt");
+    std::optional<HeldOpen> held;
+    if (!folder)
+        held.emplace(bad);
+    names.push_back(bad);
+    names.push_back(names.front());
+
+    std::string memoAtBox, boxText;
+    AtMessageBox atBox([&](const std::string& text) {
+        boxText = text;
+        memoAtBox = FullWindowText(MemoWindow());
+    });
+    SendDrop(form->Panel2->WindowHandle(), names);
+
+    EXPECT_EQ(memoAtBox, expected);
+    EXPECT_EQ(boxText.rfind("ファイル \"" + bad + "\". ", 0), 0u) << boxText;
+    EXPECT_TRUE(boxText.ends_with(" は開けません.")) << boxText;
+    EXPECT_EQ(FullWindowText(MemoWindow()), expected);
+    EXPECT_EQ(form->memMD5Digest->Lines().Count(), 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailingMiddleFileTest,
+                         ::testing::Values(Failing::Folder, Failing::FileHeldOpen));
+
+TEST_F(DigestBatchingTest, AReadFailureAfterTheNameLineLeavesThatLine) {
+    // A pipe opens like a file, but has no size to read.
+    const std::string a = dir.File("a.txt", "abc");
+    const std::string pipe = "\\\\.\\pipe\\varrow-test-" + std::to_string(::GetCurrentProcessId());
+    HANDLE server = ::CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 4096,
+                                       4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    std::string memoAtBox, boxText;
+    AtMessageBox atBox([&](const std::string& text) {
+        boxText = text;
+        memoAtBox = FullWindowText(MemoWindow());
+    });
+    SendDrop(form->Panel2->WindowHandle(), {a, pipe, a});
+    ::CloseHandle(server);
+
+    const std::string expected = a + "\r\n" + ReferenceMd5Hex("abc") + "\r\n" + pipe;
+    EXPECT_EQ(memoAtBox, expected);
+    EXPECT_TRUE(boxText.ends_with(" は読み込めません.")) << boxText;
+    EXPECT_EQ(FullWindowText(MemoWindow()), expected);
+}

@@ -1,0 +1,180 @@
+// Long drops on the real main window: the window stays alive, shows its progress, stops on Esc,
+// and is back to normal afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/Varrow.h"
+#include "framework/application.h"
+#include "framework/text_encoding.h"
+#include "tests/support/drop_watch.h"
+#include "tests/support/gui.h"
+#include "tests/support/main_window_test.h"
+#include "tests/support/moments.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr char kAbcMd5[] = "900150983cd24fb0d6963f7d28e17f72";
+
+// The share a caption shows ("Varrow - 37%"), or -1.
+int PercentIn(const std::string& caption) {
+    const std::string prefix = "Varrow - ";
+    if (caption.rfind(prefix, 0) != 0 || !caption.ends_with("%"))
+        return -1;
+    return std::stoi(caption.substr(prefix.size()));
+}
+
+HCURSOR BusyCursor() {
+    return ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT));
+}
+
+void PressEscape(HWND window) {
+    ::PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+}
+
+class DropProgressTest : public MainWindowTest {
+  protected:
+    // Enough files for a stamp drop to last a few turns, with the pickers set to kStamp.
+    std::vector<std::string> FilesToStamp() {
+        form->DateTimePicker1->Model().Replace(At(2024, 2, 29));
+        form->DateTimePicker2->Model().Replace(At(2000, 1, 1, 10, 15, 37));
+        return NumberedFiles(dir, 2000, [](int) { return "x"; });
+    }
+    const ULONGLONG kStamp = UtcFileTime(2024, 2, 29, 9, 15, 36);  // Berlin, winter
+
+    std::string Memo() const { return FullWindowText(form->memMD5Digest->WindowHandle()); }
+
+    TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(DropProgressTest, ALongDigestShowsItsShareRepaintsAndStopsOnEscWithWholeEntriesOnly) {
+    RecordedBoxes boxes;
+    const std::string a = dir.File("a.txt", "abc"), c = dir.File("c.txt", "abc");
+    const std::string big = SparseFile(dir, "big.bin", 8LL << 30);
+    HWND window = form->WindowHandle();
+
+    std::atomic<bool> paintedMidDrop{false};
+    HCURSOR cursorWhilePainting = nullptr;
+    form->OnPaint = [&](TObject*, HDC) {
+        if (PercentIn(WindowText(window)) >= 0) {
+            cursorWhilePainting = ::GetCursor();
+            paintedMidDrop = true;
+        }
+    };
+    // Another thread reads the caption as another program would, asks for a paint, sends a
+    // second drop, and presses Esc.
+    std::vector<int> percents;
+    bool captionUnreadable = false;
+    HDROP later = MakeDrop({c});
+    std::thread other([&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (percents.size() < 3 && std::chrono::steady_clock::now() < giveUp) {
+            wchar_t text[64] = {};
+            DWORD_PTR got = 0;
+            if (!::SendMessageTimeoutW(window, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text),
+                                       SMTO_ABORTIFHUNG, 2000, &got)) {
+                captionUnreadable = true;
+                break;
+            }
+            const int percent = PercentIn(WideToUtf8(text));
+            if (percent >= 0 && (percents.empty() || percent != percents.back()))
+                percents.push_back(percent);
+            ::Sleep(10);
+        }
+        ::InvalidateRect(window, nullptr, FALSE);
+        for (int i = 0; i < 500 && !paintedMidDrop; ++i)
+            ::Sleep(10);
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutW(form->Panel2->WindowHandle(), WM_DROPFILES,
+                              reinterpret_cast<WPARAM>(later), 0, SMTO_ABORTIFHUNG, 5000, &result);
+        PressEscape(window);
+    });
+    SendDrop(form->Panel2->WindowHandle(), {a, big});
+    other.join();
+
+    EXPECT_FALSE(captionUnreadable);
+    EXPECT_GE(percents.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_TRUE(paintedMidDrop);
+    EXPECT_EQ(cursorWhilePainting, BusyCursor());
+    // The digest in hand is given up with its name line; a stop shows nothing.
+    const std::string first = a + "\r\n" + kAbcMd5;
+    EXPECT_EQ(Memo(), first);
+    EXPECT_EQ(form->memMD5Digest->Lines().Count(), 2);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(WindowText(window), "Varrow");
+    EXPECT_NE(::GetCursor(), BusyCursor());
+
+    // The drop sent meanwhile waited for the end of the first, and works.
+    PumpMessages();
+    EXPECT_TRUE(DropReleased(later));
+    EXPECT_EQ(Memo(), first + "\r\n" + c + "\r\n" + kAbcMd5);
+}
+
+TEST_F(DropProgressTest, EscStopsAStampDropAfterTheFileInHand) {
+    RecordedBoxes boxes;
+    const std::vector<std::string> names = FilesToStamp();
+
+    PressEscape(form->WindowHandle());
+    SendDrop(form->Panel1->WindowHandle(), names);
+
+    std::size_t stamped = 0;
+    while (stamped < names.size() && TimesOf(names[stamped]).write == kStamp)
+        ++stamped;
+    EXPECT_GT(stamped, 0u);
+    EXPECT_LT(stamped, names.size());
+    for (std::size_t i = stamped; i < names.size(); ++i) {
+        ASSERT_NE(TimesOf(names[i]).write, kStamp) << names[i];
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(WindowText(form->WindowHandle()), "Varrow");
+}
+
+TEST_F(DropProgressTest, AStampDropKeepsTheMomentThePickersHeldWhenItArrived) {
+    RecordedBoxes boxes;
+    const std::vector<std::string> names = FilesToStamp();
+
+    // A paint during the drop changes the pickers.
+    bool changed = false;
+    form->OnPaint = [&](TObject*, HDC) {
+        form->DateTimePicker1->Model().Replace(At(2030, 6, 1, 12));
+        changed = true;
+    };
+    ::InvalidateRect(form->WindowHandle(), nullptr, FALSE);
+    SendDrop(form->Panel1->WindowHandle(), names);
+
+    EXPECT_TRUE(changed);
+    for (const std::string& name : names) {
+        ASSERT_EQ(TimesOf(name).write, kStamp) << name;
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(DropProgressTest, AFailureAfterALongDigestIsShownWithTheWindowBackToNormal) {
+    const std::string a = dir.File("a.txt", "abc"), folder = dir.Folder("sub");
+    const std::string zeros = SparseFile(dir, "zeros.bin", 1LL << 30);
+    std::string memoAtBox, captionAtBox, boxText;
+    HCURSOR cursorAtBox = nullptr;
+    AtMessageBox atBox([&](const std::string& text) {
+        boxText = text;
+        memoAtBox = Memo();
+        captionAtBox = WindowText(form->WindowHandle());
+        cursorAtBox = ::GetCursor();
+    });
+    SendDrop(form->Panel2->WindowHandle(), {a, zeros, folder, a});
+
+    // 2^30 zero bytes, from md5sum.
+    const std::string listed =
+        a + "\r\n" + kAbcMd5 + "\r\n" + zeros + "\r\ncd573cfaace07e7949bc0c46028904ff";
+    EXPECT_EQ(memoAtBox, listed);
+    EXPECT_EQ(captionAtBox, "Varrow");
+    EXPECT_NE(cursorAtBox, BusyCursor());
+    EXPECT_EQ(boxText.rfind("ファイル \"" + folder + "\". ", 0), 0u) << boxText;
+    EXPECT_EQ(Memo(), listed);
+}

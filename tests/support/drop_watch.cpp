@@ -1,0 +1,62 @@
+#include "tests/support/drop_watch.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/application.h"
+#include "framework/text_encoding.h"
+
+namespace {
+
+std::function<void(const std::string&)> boxAction;
+
+int WINAPI CallBoxAction(HWND, LPCWSTR text, LPCWSTR, UINT) {
+    if (boxAction)
+        boxAction(WideToUtf8(text));
+    return IDOK;
+}
+
+}  // namespace
+
+std::string FullWindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    const int length = ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(length));
+    return WideToUtf8(text);
+}
+
+std::vector<std::string> NumberedFiles(const TempDir& dir, int count,
+                                       const std::function<std::string(int)>& content) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+        std::string name = "f";
+        name += std::to_string(i);
+        name += ".txt";
+        paths.push_back(dir.File(name, content(i)));
+    }
+    return paths;
+}
+
+std::string SparseFile(const TempDir& dir, const std::string& name, long long size) {
+    const std::string path = dir.Path(name);
+    HANDLE h = ::CreateFileW(Utf8ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER end;
+    end.QuadPart = size;
+    if (h == INVALID_HANDLE_VALUE || !::SetFilePointerEx(h, end, nullptr, FILE_BEGIN) ||
+        !::SetEndOfFile(h)) {
+        ADD_FAILURE() << "cannot make " << path << ": " << ::GetLastError();
+    }
+    if (h != INVALID_HANDLE_VALUE)
+        ::CloseHandle(h);
+    return path;
+}
+
+AtMessageBox::AtMessageBox(std::function<void(const std::string& text)> atBox) {
+    boxAction = std::move(atBox);
+    Application->MessageBoxFunction = CallBoxAction;
+}
+
+AtMessageBox::~AtMessageBox() {
+    Application->MessageBoxFunction = ::MessageBoxW;
+    boxAction = nullptr;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Helpers for tests that watch a window while it works through a drop.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+// The whole text of a window, however long, as UTF-8.
+std::string FullWindowText(HWND window);
+
+// count files "f0.txt", "f1.txt", ... in dir, file i holding content(i); their full paths.
+std::vector<std::string> NumberedFiles(const TempDir& dir, int count,
+                                       const std::function<std::string(int)>& content);
+
+// A sparse file of size zero bytes, made at once whatever its size.
+std::string SparseFile(const TempDir& dir, const std::string& name, long long size);
+
+// While alive, the application's message boxes are not shown: each calls atBox with the box's
+// text first, while everything is as it is when a real box appears.
+class AtMessageBox {
+  public:
+    explicit AtMessageBox(std::function<void(const std::string& text)> atBox);
+    ~AtMessageBox();
+    AtMessageBox(const AtMessageBox&) = delete;
+    AtMessageBox& operator=(const AtMessageBox&) = delete;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// A fixture with the program's main window shown, made anew for each test.
+#include <gtest/gtest.h>
+
+#include "app/Varrow.h"
+#include "framework/application.h"
+#include "tests/support/gui.h"
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form = Application->CreateForm<TfrmVarrow>();
+        form->Show();
+        PumpMessages();
+    }
+    void TearDown() override { delete form; }
+
+    TfrmVarrow* form = nullptr;
+};
