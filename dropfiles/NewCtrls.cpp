@@ -99,22 +99,23 @@ void TFileDrop::UnhookWindow() {
 
 void TFileDrop::HookedWndProc(TMessage& m) {
     if (m.Msg == WM_DROPFILES) {
-        // A long drop lets the window take sent messages; a drop sent meanwhile waits for its
-        // end, so that the entries of two drops never mix.
-        static bool dropping = false;
-        if (dropping) {
+        // A long drop lets the window take sent messages; a drop sent meanwhile, on this or
+        // any other drop target, waits for its end, so that the entries of two drops never mix.
+        if (dropInProgress_) {
             ::PostMessageW(HookedWindow, WM_DROPFILES, m.WParam, m.LParam);
             return;
         }
         const auto drop = reinterpret_cast<HDROP>(m.WParam);
-        dropping = true;
         try {
+            // Over before the error is shown: drops made while its box is up are handled.
+            struct InProgress {
+                InProgress() { dropInProgress_ = true; }
+                ~InProgress() { dropInProgress_ = false; }
+            } inProgress;
             ProcessDrop(drop);
         } catch (...) {
-            dropping = false;
             Application->HandleException(this);
         }
-        dropping = false;
         ::DragFinish(drop);
         return;
     }

@@ -48,4 +48,6 @@ class TFileDrop : public TComponent {
     HWND HookedWindow = nullptr;
     TObjectInstance HookInstance;
     WNDPROC SavedWndProc = nullptr;
+
+    static inline bool dropInProgress_ = false;
 };

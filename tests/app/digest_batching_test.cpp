@@ -42,7 +42,7 @@ TEST_F(DigestBatchingTest, ThousandsOfSmallFilesAreListedInOrderAndTheBoxShowsTh
     const std::vector<std::string> names = SmallFiles(2000, expected);
     SendDrop(form->Panel2->WindowHandle(), names);
 
-    EXPECT_EQ(FullWindowText(MemoWindow()), expected);
+    EXPECT_EQ(MemoText(), expected);
     EXPECT_EQ(form->memMD5Digest->Lines().Count(), 4000);
     EXPECT_TRUE(boxes.Boxes().empty());
     // Scrolled to the end: the last character stands inside the box.
@@ -74,14 +74,14 @@ TEST_P(FailingMiddleFileTest, LeavesTheEntriesBeforeItVisibleWhenTheBoxShows) {
     std::string memoAtBox, boxText;
     AtMessageBox atBox([&](const std::string& text) {
         boxText = text;
-        memoAtBox = FullWindowText(MemoWindow());
+        memoAtBox = MemoText();
     });
     SendDrop(form->Panel2->WindowHandle(), names);
 
     EXPECT_EQ(memoAtBox, expected);
     EXPECT_EQ(boxText.rfind("ファイル \"" + bad + "\". ", 0), 0u) << boxText;
     EXPECT_TRUE(boxText.ends_with(" は開けません.")) << boxText;
-    EXPECT_EQ(FullWindowText(MemoWindow()), expected);
+    EXPECT_EQ(MemoText(), expected);
     EXPECT_EQ(form->memMD5Digest->Lines().Count(), 400);
 }
 
@@ -98,7 +98,7 @@ TEST_F(DigestBatchingTest, AReadFailureAfterTheNameLineLeavesThatLine) {
     std::string memoAtBox, boxText;
     AtMessageBox atBox([&](const std::string& text) {
         boxText = text;
-        memoAtBox = FullWindowText(MemoWindow());
+        memoAtBox = MemoText();
     });
     SendDrop(form->Panel2->WindowHandle(), {a, pipe, a});
     ::CloseHandle(server);
@@ -106,5 +106,5 @@ TEST_F(DigestBatchingTest, AReadFailureAfterTheNameLineLeavesThatLine) {
     const std::string expected = a + "\r\n" + ReferenceMd5Hex("abc") + "\r\n" + pipe;
     EXPECT_EQ(memoAtBox, expected);
     EXPECT_TRUE(boxText.ends_with(" は読み込めません.")) << boxText;
-    EXPECT_EQ(FullWindowText(MemoWindow()), expected);
+    EXPECT_EQ(MemoText(), expected);
 }

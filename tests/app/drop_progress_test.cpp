@@ -46,8 +46,6 @@ class DropProgressTest : public MainWindowTest {
     }
     const ULONGLONG kStamp = UtcFileTime(2024, 2, 29, 9, 15, 36);  // Berlin, winter
 
-    std::string Memo() const { return FullWindowText(form->memMD5Digest->WindowHandle()); }
-
     TempDir dir;
 };
 
@@ -105,7 +103,7 @@ TEST_F(DropProgressTest, ALongDigestShowsItsShareRepaintsAndStopsOnEscWithWholeE
     EXPECT_EQ(cursorWhilePainting, BusyCursor());
     // The digest in hand is given up with its name line; a stop shows nothing.
     const std::string first = a + "\r\n" + kAbcMd5;
-    EXPECT_EQ(Memo(), first);
+    EXPECT_EQ(MemoText(), first);
     EXPECT_EQ(form->memMD5Digest->Lines().Count(), 2);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(WindowText(window), "Varrow");
@@ -114,7 +112,7 @@ TEST_F(DropProgressTest, ALongDigestShowsItsShareRepaintsAndStopsOnEscWithWholeE
     // The drop sent meanwhile waited for the end of the first, and works.
     PumpMessages();
     EXPECT_TRUE(DropReleased(later));
-    EXPECT_EQ(Memo(), first + "\r\n" + c + "\r\n" + kAbcMd5);
+    EXPECT_EQ(MemoText(), first + "\r\n" + c + "\r\n" + kAbcMd5);
 }
 
 TEST_F(DropProgressTest, EscStopsAStampDropAfterTheFileInHand) {
@@ -163,7 +161,7 @@ TEST_F(DropProgressTest, AFailureAfterALongDigestIsShownWithTheWindowBackToNorma
     HCURSOR cursorAtBox = nullptr;
     AtMessageBox atBox([&](const std::string& text) {
         boxText = text;
-        memoAtBox = Memo();
+        memoAtBox = MemoText();
         captionAtBox = WindowText(form->WindowHandle());
         cursorAtBox = ::GetCursor();
     });
@@ -176,5 +174,5 @@ TEST_F(DropProgressTest, AFailureAfterALongDigestIsShownWithTheWindowBackToNorma
     EXPECT_EQ(captionAtBox, "Varrow");
     EXPECT_NE(cursorAtBox, BusyCursor());
     EXPECT_EQ(boxText.rfind("ファイル \"" + folder + "\". ", 0), 0u) << boxText;
-    EXPECT_EQ(Memo(), listed);
+    EXPECT_EQ(MemoText(), listed);
 }

@@ -6,6 +6,7 @@
 #include "framework/application.h"
 #include "framework/text_encoding.h"
 #include "tests/support/gui.h"
+#include "tests/support/main_window_test.h"
 #include "tests/support/moments.h"
 #include "tests/support/temp_dir.h"
 
@@ -51,18 +52,14 @@ std::string KindName(DropKind kind) {
     return kind == DropKind::Wide ? "wide" : "narrow";
 }
 
-class FileNamesTest : public ::testing::Test {
+class FileNamesTest : public MainWindowTest {
   protected:
     void SetUp() override {
         ASSERT_EQ(::GetACP(), 932u) << "run with LANG=ja_JP.UTF-8";
-        form = Application->CreateForm<TfrmVarrow>();
-        form->Show();
-        PumpMessages();
+        MainWindowTest::SetUp();
         form->DateTimePicker1->Model().Replace(At(2024, 2, 29, 23));
         form->DateTimePicker2->Model().Replace(At(2000, 1, 1, 10, 15, 37, 250));
     }
-    void TearDown() override { delete form; }
-
     // The folder's full path in UTF-16, ending in a backslash.
     std::wstring Folder() const { return *NameToWide(dir.Path("")); }
 
@@ -92,16 +89,7 @@ class FileNamesTest : public ::testing::Test {
         SendDrop(panel->WindowHandle(), narrow);
     }
 
-    std::string MemoText() const {
-        HWND memo = form->memMD5Digest->WindowHandle();
-        std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(memo)) + 1, L'\0');
-        ::GetWindowTextW(memo, text.data(), static_cast<int>(text.size()));
-        text.resize(text.size() - 1);
-        return WideToUtf8(text);
-    }
-
     TempDir dir;
-    TfrmVarrow* form = nullptr;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "framework/text_encoding.h"
 #include "framework/topmost.h"
 #include "tests/support/gui.h"
+#include "tests/support/main_window_test.h"
 #include "tests/support/moments.h"
 #include "tests/support/temp_dir.h"
 
@@ -57,34 +58,12 @@ LOGFONTW FontOf(HWND window) {
     return lf;
 }
 
-std::string MemoText(TfrmVarrow* form) {
-    return WideToUtf8([&] {
-        std::wstring text(
-            static_cast<std::size_t>(::GetWindowTextLengthW(form->memMD5Digest->WindowHandle())) +
-                1,
-            L'\0');
-        ::GetWindowTextW(form->memMD5Digest->WindowHandle(), text.data(),
-                         static_cast<int>(text.size()));
-        text.resize(text.size() - 1);
-        return text;
-    }());
-}
-
-class VarrowWindowTest : public ::testing::Test {
+class VarrowWindowTest : public MainWindowTest {
   protected:
-    void SetUp() override {
-        form = Application->CreateForm<TfrmVarrow>();
-        form->Show();
-        PumpMessages();
-    }
-    void TearDown() override { delete form; }
-
     void SetStamp(Moment date, Moment timeOfDay) {
         form->DateTimePicker1->Model().Replace(date);
         form->DateTimePicker2->Model().Replace(timeOfDay);
     }
-
-    TfrmVarrow* form = nullptr;
 };
 
 }  // namespace
@@ -196,9 +175,9 @@ TEST_F(VarrowWindowTest, DropsOnTheLowerPanelAppendDigestLines) {
     const std::string a = dir.File("a.txt", "abc"), e = dir.File("e.txt", "");
     SendDrop(form->Panel2->WindowHandle(), {a});
     SendDrop(form->Panel2->WindowHandle(), {e, a});
-    EXPECT_EQ(MemoText(form), a + "\r\n900150983cd24fb0d6963f7d28e17f72\r\n" + e +
-                                  "\r\nd41d8cd98f00b204e9800998ecf8427e\r\n" + a +
-                                  "\r\n900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(MemoText(), a + "\r\n900150983cd24fb0d6963f7d28e17f72\r\n" + e +
+                              "\r\nd41d8cd98f00b204e9800998ecf8427e\r\n" + a +
+                              "\r\n900150983cd24fb0d6963f7d28e17f72");
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -215,7 +194,7 @@ TEST_F(VarrowWindowTest, AnOpenFailureIsShownWithAFullStopAndTheWindowGoesOn) {
     EXPECT_EQ(box.flags, UINT{MB_OK | MB_ICONSTOP});
 
     SendDrop(form->Panel2->WindowHandle(), {a});
-    EXPECT_EQ(MemoText(form), a + "\r\n900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(MemoText(), a + "\r\n900150983cd24fb0d6963f7d28e17f72");
 }
 
 TEST_F(VarrowWindowTest, AfterAnErrorBoxTheWindowIsBackAtOnceOnTopAndTakesAClick) {
@@ -353,7 +332,7 @@ TEST_F(VarrowWindowTest, AFileOpenElsewhereEvenWithFullSharingIsRefusedOnBothPan
                                 " は開けません.");
     }
     EXPECT_EQ(TimesOf(a), before);
-    EXPECT_EQ(MemoText(form), "");
+    EXPECT_EQ(MemoText(), "");
 }
 
 TEST_F(VarrowWindowTest, PickerEditsInTheControlsReachTheStamp) {

@@ -17,13 +17,6 @@ int WINAPI CallBoxAction(HWND, LPCWSTR text, LPCWSTR, UINT) {
 
 }  // namespace
 
-std::string FullWindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    const int length = ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<std::size_t>(length));
-    return WideToUtf8(text);
-}
-
 std::vector<std::string> NumberedFiles(const TempDir& dir, int count,
                                        const std::function<std::string(int)>& content) {
     std::vector<std::string> paths;

@@ -8,9 +8,6 @@
 
 #include "tests/support/temp_dir.h"
 
-// The whole text of a window, however long, as UTF-8.
-std::string FullWindowText(HWND window);
-
 // count files "f0.txt", "f1.txt", ... in dir, file i holding content(i); their full paths.
 std::vector<std::string> NumberedFiles(const TempDir& dir, int count,
                                        const std::function<std::string(int)>& content);

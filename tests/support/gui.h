@@ -44,6 +44,7 @@ class WhileModal {
 
 // The visible dialog-class window of this thread other than the given one, or nullptr.
 HWND FindThreadDialog(HWND except = nullptr);
+// The whole text of a window, as UTF-8.
 std::string WindowText(HWND window);
 // The full path of a file in the folder of the running test program.
 std::string BesideTheTests(const char* name);

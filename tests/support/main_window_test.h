@@ -15,5 +15,7 @@ class MainWindowTest : public ::testing::Test {
     }
     void TearDown() override { delete form; }
 
+    std::string MemoText() const { return WindowText(form->memMD5Digest->WindowHandle()); }
+
     TfrmVarrow* form = nullptr;
 };
