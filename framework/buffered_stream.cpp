@@ -14,8 +14,9 @@ void TBufferedReadStream::AlignedDelete::operator()(char* p) const {
 
 std::int32_t TBufferedReadStream::Read(void* buffer, std::int32_t count) {
     // The common case, a small read inside the buffer, in as few steps as possible.
+    // (Not for count 0: before the first fill there is no buffer to copy from.)
     const std::int64_t start = position_ - bufferStart_;
-    if (start >= 0 && count >= 0 && start + count <= bufferLength_) {
+    if (start >= 0 && count > 0 && start + count <= bufferLength_) {
         if (count == 64) {
             std::memcpy(buffer, buffer_.get() + start, 64);  // a digest block: a few moves
         } else {

@@ -41,6 +41,27 @@ class PiecewiseStream final : public TBufferedReadStream {
     std::size_t offset_ = 0;
 };
 
+// Zero bytes through a buffer, never held whole: a stream whose size says size and whose source
+// delivers the first delivered of them.
+class BufferedZeros final : public TBufferedReadStream {
+  public:
+    explicit BufferedZeros(std::int64_t size) : BufferedZeros(size, size) {}
+    BufferedZeros(std::int64_t size, std::int64_t delivered) : size_(size), delivered_(delivered) {}
+    std::int64_t Size() const override { return size_; }
+
+  private:
+    void SeekSource(std::int64_t offset) override { offset_ = offset; }
+    std::int32_t ReadSource(char* dest, std::int32_t count) override {
+        const auto n =
+            static_cast<std::int32_t>(std::min<std::int64_t>(delivered_ - offset_, count));
+        std::memset(dest, 0, static_cast<std::size_t>(n));
+        offset_ += n;
+        return n;
+    }
+    std::int64_t size_, delivered_;
+    std::int64_t offset_ = 0;
+};
+
 std::string Md5Hex(TStream& stream) {
     THashMessageDigest5 md5;
     return THash128::DigestToHex(md5.DigestOfStream(stream));
@@ -146,28 +167,14 @@ TEST_P(Md5Transforms, RandomLengthsAndContentsUpToSeveralMebibytes) {
 
 TEST_P(Md5Transforms, AStreamOverFourGibibytesCarriesTheFullLength) {
     // 2^32 + 65 zero bytes; reference from md5sum.
-    ZeroStream stream((std::int64_t{1} << 32) + 65);
+    BufferedZeros stream((std::int64_t{1} << 32) + 65);
     EXPECT_EQ(Md5Hex(stream), "6AE96928B07744BDABFE9DD4CE7B7767");
+    EXPECT_EQ(stream.Position(), stream.Size());
 }
 
 TEST_P(Md5Transforms, AShortReadInTheMiddleIsAReadError) {
     // The size promises 100 bytes more than the source delivers.
-    class ShortSource final : public TBufferedReadStream {
-      public:
-        std::int64_t Size() const override { return 300100; }
-
-      private:
-        void SeekSource(std::int64_t offset) override { offset_ = offset; }
-        std::int32_t ReadSource(char* dest, std::int32_t count) override {
-            const auto n =
-                static_cast<std::int32_t>(std::min<std::int64_t>(300000 - offset_, count));
-            std::memset(dest, 'x', static_cast<std::size_t>(n));
-            offset_ += n;
-            return n;
-        }
-        std::int64_t offset_ = 0;
-    };
-    ShortSource stream;
+    BufferedZeros stream(300100, 300000);
     THashMessageDigest5 md5;
     EXPECT_THROW(md5.DigestOfStream(stream), EReadError);
 }
