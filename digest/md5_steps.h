@@ -1,5 +1,15 @@
 #pragma once
-// RFC 1321's 64 steps (section 3.4) in order, written once for every form of the transform:
+// What every form of the MD5 transform shares: the message words, and RFC 1321's 64 steps
+// (section 3.4) in order, written once.
+#include <cstdint>
+
+// Message word k of a block: its bytes 4k to 4k+3, lowest first (a plain load on x86).
+inline std::uint32_t Md5MessageWord(const std::uint8_t* block, int k) {
+    const std::uint8_t* p = block + 4 * k;
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
+}
+
 // VARROW_MD5_STEPS(STEP) expands STEP(function, a, b, c, d, k, T[i], s) for each step, which
 // stands for a := b + ((a + function(b, c, d) + X[k] + T[i]) <<< s), function being F, G, H or I.
 #define VARROW_MD5_STEPS(STEP)              \

@@ -33,12 +33,6 @@ VARROW_AVX512 inline void Step(__m128i& a, __m128i b, __m128i c, __m128i d, std:
     a = _mm_add_epi32(b, _mm_rol_epi32(a, S));
 }
 
-VARROW_AVX512 inline std::uint32_t Word(const std::uint8_t* block, int k) {
-    const std::uint8_t* p = block + 4 * k;
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
-}
-
 }  // namespace
 
 VARROW_AVX512 void Md5BlocksAvx512(TDigest& state, const std::uint8_t* blocks, std::size_t count) {
@@ -50,7 +44,8 @@ VARROW_AVX512 void Md5BlocksAvx512(TDigest& state, const std::uint8_t* blocks, s
         const std::uint8_t* x = blocks + 64 * n;
         const __m128i a0 = a, b0 = b, c0 = c, d0 = d;
 
-#define VARROW_AVX512_STEP(fn, a, b, c, d, word, t, s) Step<k##fn, s>(a, b, c, d, Word(x, word), t);
+#define VARROW_AVX512_STEP(fn, a, b, c, d, word, t, s) \
+    Step<k##fn, s>(a, b, c, d, Md5MessageWord(x, word), t);
         VARROW_MD5_STEPS(VARROW_AVX512_STEP)
 #undef VARROW_AVX512_STEP
 

@@ -13,11 +13,6 @@ inline u32 Rotl(u32 x, int s) {
     return x << s | x >> (32 - s);
 }
 
-inline u32 Word(const std::uint8_t* block, int k) {
-    const std::uint8_t* p = block + 4 * k;
-    return u32{p[0]} | u32{p[1]} << 8 | u32{p[2]} << 16 | u32{p[3]} << 24;
-}
-
 // In each step b is the word the previous step produced; c and d are older.
 // F: (b and c) or (not b and d).
 inline void StepF(u32& a, u32 b, u32 c, u32 d, u32 xt, int s) {
@@ -45,7 +40,8 @@ inline void StepI(u32& a, u32 b, u32 c, u32 d, u32 xt, int s) {
 
 void Block(u32& A, u32& B, u32& C, u32& D, const std::uint8_t* x) {
     u32 a = A, b = B, c = C, d = D;
-#define VARROW_PORTABLE_STEP(f, a, b, c, d, k, t, s) Step##f(a, b, c, d, Word(x, k) + t, s);
+#define VARROW_PORTABLE_STEP(f, a, b, c, d, k, t, s) \
+    Step##f(a, b, c, d, Md5MessageWord(x, k) + t, s);
     VARROW_MD5_STEPS(VARROW_PORTABLE_STEP)
 #undef VARROW_PORTABLE_STEP
 

@@ -100,12 +100,15 @@ class Md5Transforms : public testing::TestWithParam<TMd5Transform> {
 
     // Where the only reference is the portable transform, comparing it with itself proves
     // nothing; RFC 1321's digests and the fixed ones check it instead.
-    void SkipWithoutAnIndependentReference() {
-#ifndef VARROW_OPENSSL_REFERENCE
-        if (GetParam() == TMd5Transform::Portable)
-            GTEST_SKIP() << "no MD5 but the portable transform to compare it with in this build";
+    bool HasIndependentReference() const {
+#ifdef VARROW_OPENSSL_REFERENCE
+        return true;
+#else
+        return GetParam() != TMd5Transform::Portable;
 #endif
     }
+    static constexpr char kNoReference[] =
+        "no MD5 but the portable transform to compare it with in this build";
 
   private:
     TMd5Transform before_ = ActiveMd5Transform();
@@ -135,7 +138,8 @@ TEST_P(Md5Transforms, RfcTestSuite) {
 }
 
 TEST_P(Md5Transforms, EveryLengthUpTo1000Bytes) {
-    SkipWithoutAnIndependentReference();
+    if (!HasIndependentReference())
+        GTEST_SKIP() << kNoReference;
     std::mt19937 random(1321);
     const std::string all = RandomBytes(1000, random);
     for (std::size_t n = 0; n <= 1000; ++n) {
@@ -150,7 +154,8 @@ TEST_P(Md5Transforms, EveryLengthUpTo1000Bytes) {
 }
 
 TEST_P(Md5Transforms, RandomLengthsAndContentsUpToSeveralMebibytes) {
-    SkipWithoutAnIndependentReference();
+    if (!HasIndependentReference())
+        GTEST_SKIP() << kNoReference;
     std::mt19937 random(20261212);
     // Pieces that are whole blocks, that split blocks, and that are whole buffers.
     for (std::int32_t piece : {4096, 1000, 63, TBufferedReadStream::kBufferSize}) {
