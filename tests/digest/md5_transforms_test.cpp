@@ -11,6 +11,7 @@
 #include "digest/md5_transform.h"
 #include "framework/buffered_stream.h"
 #include "framework/exceptions.h"
+#include "tests/digest/rfc1321_suite.h"
 #include "tests/support/memory_stream.h"
 #ifdef VARROW_OPENSSL_REFERENCE
 #include "tests/digest/md5_reference.h"
@@ -117,21 +118,7 @@ class Md5Transforms : public testing::TestWithParam<TMd5Transform> {
 }  // namespace
 
 TEST_P(Md5Transforms, RfcTestSuite) {
-    const struct {
-        const char* message;
-        const char* md5;
-    } cases[] = {
-        {"", "D41D8CD98F00B204E9800998ECF8427E"},
-        {"a", "0CC175B9C0F1B6A831C399E269772661"},
-        {"abc", "900150983CD24FB0D6963F7D28E17F72"},
-        {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
-        {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-         "D174AB98D277D9F5A5611C2C9F419D9F"},
-        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-         "57EDF4A22BE3C955AC49DA2E2107B67A"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kRfc1321Suite) {
         MemoryStream stream(c.message);
         EXPECT_EQ(Md5Hex(stream), c.md5) << c.message;
     }
