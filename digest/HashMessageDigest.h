@@ -1,7 +1,9 @@
 #pragma once
 // The message-digest algorithms: MD4 (RFC 1320) and MD5 (RFC 1321). They share the stream
 // routine with its padding; MD5 replaces the block transform and the second round's function.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "digest/Hash.h"
 
@@ -12,8 +14,15 @@ class THashMessageDigest4 : public THashMessageDigest {
     TDigest DigestOfStream(TStream& stream) override;
 
   protected:
-    // Runs the transform once over BlockBuffer and adds the result into ChainState.
+    // Runs the transform over the blocks of Blocks(), one after another, and adds the result
+    // into ChainState.
     virtual void CompressBlock();
+
+    // What CompressBlock consumes: BlockBuffer, or the run of whole blocks that DigestOfStream
+    // found in the stream's own buffer and lends for one call, so that they are not copied.
+    std::span<const std::uint8_t> Blocks() const {
+        return lentBlocks_.empty() ? std::span<const std::uint8_t>(BlockBuffer) : lentBlocks_;
+    }
 
     // Equivalent forms of the RFCs' functions, chosen for a shorter dependency chain.
     // F: (X and Y) or (not X and Z)
@@ -31,9 +40,17 @@ class THashMessageDigest4 : public THashMessageDigest {
 
     TDigest ChainState;
     std::uint8_t BlockBuffer[64] = {};
+
+  private:
+    // The MD4 transform of one block.
+    void CompressOneBlock(const std::uint8_t* block);
+    // Runs CompressBlock over count whole blocks at bytes.
+    void CompressLentBlocks(const std::uint8_t* bytes, std::size_t count);
+
+    std::span<const std::uint8_t> lentBlocks_;
 };
 
-// final, so that the transform's calls of the auxiliary functions bind statically and inline.
+// The transform is chosen at run time among the forms in digest/md5_transform.h.
 class THashMessageDigest5 final : public THashMessageDigest4 {
   protected:
     void CompressBlock() override;

@@ -2,11 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+namespace {
+constexpr std::align_val_t kBufferAlignment{64};
+}  // namespace
+
+void TBufferedReadStream::AlignedDelete::operator()(char* p) const {
+    ::operator delete[](p, kBufferAlignment);
+}
 
 std::int32_t TBufferedReadStream::Read(void* buffer, std::int32_t count) {
     // The common case, a small read inside the buffer, in as few steps as possible.
+    // (Not for count 0: before the first fill there is no buffer to copy from.)
     const std::int64_t start = position_ - bufferStart_;
-    if (start >= 0 && count >= 0 && start + count <= bufferLength_) {
+    if (start >= 0 && count > 0 && start + count <= bufferLength_) {
         if (count == 64) {
             std::memcpy(buffer, buffer_.get() + start, 64);  // a digest block: a few moves
         } else {
@@ -33,16 +43,30 @@ std::int32_t TBufferedReadStream::Read(void* buffer, std::int32_t count) {
             done += n;
             position_ += n;
         } else {
-            if (!buffer_)
-                buffer_.reset(new char[kBufferSize]);
-            bufferStart_ = position_;
-            bufferLength_ = 0;
-            bufferLength_ = ReadAtPosition(buffer_.get(), kBufferSize);
+            FillBuffer();
             if (bufferLength_ == 0)
                 break;
         }
     }
     return done;
+}
+
+const char* TBufferedReadStream::Peek(std::int32_t& count) {
+    std::int64_t offset = position_ - bufferStart_;
+    if (offset < 0 || offset >= bufferLength_) {
+        FillBuffer();
+        offset = 0;
+    }
+    count = static_cast<std::int32_t>(bufferLength_ - offset);
+    return buffer_.get() + offset;
+}
+
+void TBufferedReadStream::FillBuffer() {
+    if (!buffer_)
+        buffer_.reset(new (kBufferAlignment) char[kBufferSize]);
+    bufferStart_ = position_;
+    bufferLength_ = 0;
+    bufferLength_ = ReadAtPosition(buffer_.get(), kBufferSize);
 }
 
 std::int32_t TBufferedReadStream::ReadAtPosition(char* dest, std::int32_t count) {

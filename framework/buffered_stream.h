@@ -13,6 +13,12 @@ class TBufferedReadStream : public TStream {
     void SetPosition(std::int64_t position) final { position_ = position; }
     std::int32_t Read(void* buffer, std::int32_t count) final;
 
+    // The bytes buffered from the position on, without copying them; when none are, first reads
+    // the next buffer's worth from the source. count gets their number: 0 at the end of the
+    // source, and at most kBufferSize. They stay valid until the stream is next read or moved;
+    // the caller moves past what it used with SetPosition.
+    const char* Peek(std::int32_t& count);
+
   protected:
     TBufferedReadStream() = default;
 
@@ -22,10 +28,16 @@ class TBufferedReadStream : public TStream {
     virtual std::int32_t ReadSource(char* dest, std::int32_t count) = 0;
 
   private:
+    // Reads the buffer's worth from the position on; bufferLength_ is 0 at the end.
+    void FillBuffer();
     std::int32_t ReadAtPosition(char* dest, std::int32_t count);
 
-    std::unique_ptr<char[]> buffer_;  // made by the first read that needs it
-    std::int64_t bufferStart_ = 0;    // source offset of buffer_[0]
+    // Aligned to cache lines, so that a digest's 64-byte blocks each take one line.
+    struct AlignedDelete {
+        void operator()(char* p) const;
+    };
+    std::unique_ptr<char[], AlignedDelete> buffer_;  // made by the first read that needs it
+    std::int64_t bufferStart_ = 0;                   // source offset of buffer_[0]
     std::int32_t bufferLength_ = 0;
     std::int64_t position_ = 0;      // where the caller stands
     std::int64_t sourceOffset_ = 0;  // where the source stands

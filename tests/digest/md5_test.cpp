@@ -2,6 +2,7 @@
 
 #include "digest/HashMessageDigest.h"
 #include "framework/exceptions.h"
+#include "tests/digest/rfc1321_suite.h"
 #include "tests/support/memory_stream.h"
 
 namespace {
@@ -12,24 +13,9 @@ std::string Hex(const std::string& message) {
     return THash128::DigestToHex(hash.DigestOfStream(stream));
 }
 
-const char* const kRfcMessages[] = {
-    "",
-    "a",
-    "abc",
-    "message digest",
-    "abcdefghijklmnopqrstuvwxyz",
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-    "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-};
 }  // namespace
 
 TEST(MessageDigest, RfcTestSuitesInUpperCase) {
-    const char* const md5[] = {
-        "D41D8CD98F00B204E9800998ECF8427E", "0CC175B9C0F1B6A831C399E269772661",
-        "900150983CD24FB0D6963F7D28E17F72", "F96B697D7CB7938D525A2F31AAF161D0",
-        "C3FCD3D76192E4007DFB496CCA67E13B", "D174AB98D277D9F5A5611C2C9F419D9F",
-        "57EDF4A22BE3C955AC49DA2E2107B67A",
-    };
     const char* const md4[] = {
         "31D6CFE0D16AE931B73C59D7E0C089C0", "BDE52CB31DE33E46245E05FBDBD6FB24",
         "A448017AAF21D8525FC10AE87AA6729D", "D9130A8164549FE818874806E1C7014B",
@@ -37,8 +23,10 @@ TEST(MessageDigest, RfcTestSuitesInUpperCase) {
         "E33B4DDC9C38F2199C3E7B164FCC0536",
     };
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(Hex<THashMessageDigest5>(kRfcMessages[i]), md5[i]) << "MD5 " << kRfcMessages[i];
-        EXPECT_EQ(Hex<THashMessageDigest4>(kRfcMessages[i]), md4[i]) << "MD4 " << kRfcMessages[i];
+        const Rfc1321Case& c = kRfc1321Suite[i];
+        EXPECT_EQ(Hex<THashMessageDigest5>(c.message), c.md5) << "MD5 " << c.message;
+        // RFC 1320's suite has the same seven messages.
+        EXPECT_EQ(Hex<THashMessageDigest4>(c.message), md4[i]) << "MD4 " << c.message;
     }
 }
 

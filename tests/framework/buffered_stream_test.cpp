@@ -65,3 +65,36 @@ TEST(BufferedReadStream, LargeReadsSeeksAndTheEnd) {
     s.SetPosition(static_cast<std::int64_t>(content.size()) + 100);
     EXPECT_EQ(s.Read(small, 10), 0);
 }
+
+TEST(BufferedReadStream, PeekShowsTheBufferedBytesWithoutCopyingOrMoving) {
+    const std::int32_t size = TBufferedReadStream::kBufferSize;
+    const std::string content = PatternBytes(static_cast<std::size_t>(size) + 100);
+    CountingSource s(content);
+    std::int32_t count = -1;
+    // Nothing buffered yet: one fill, the position stays.
+    const char* bytes = s.Peek(count);
+    ASSERT_EQ(count, size);
+    EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(count)), content.substr(0, size));
+    EXPECT_EQ(s.Position(), 0);
+    // Further in: the rest of the same buffer, from the same fill, in place.
+    s.SetPosition(size - 10);
+    EXPECT_EQ(s.Peek(count), bytes + size - 10);
+    EXPECT_EQ(count, 10);
+    EXPECT_EQ(s.reads, 1);
+    // Past the buffer: the next fill; at and past the end: nothing.
+    s.SetPosition(size);
+    bytes = s.Peek(count);
+    EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(count)), content.substr(size));
+    for (std::int64_t end : {size + 100, size + 1000}) {
+        s.SetPosition(end);
+        s.Peek(count);
+        EXPECT_EQ(count, 0) << end;
+    }
+    // Back before the buffer: filled again from there, and Read agrees with it.
+    s.SetPosition(5);
+    bytes = s.Peek(count);
+    char first[4];
+    ASSERT_EQ(s.Read(first, 4), 4);
+    EXPECT_EQ(std::string(first, 4), std::string(bytes, 4));
+    EXPECT_EQ(std::string(first, 4), content.substr(5, 4));
+}

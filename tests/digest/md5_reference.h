@@ -1,0 +1,6 @@
+#pragma once
+// An MD5 that the tests can call and that is not the program's own: OpenSSL's.
+#include <string>
+
+// The upper-case hexadecimal digest of bytes.
+std::string ReferenceMd5Hex(const std::string& bytes);
