@@ -99,6 +99,8 @@ varrow_start_wine() {
         varrow_as_wine_user /usr/lib/wine/wineserver -w
         echo "$settings_version" | varrow_as_wine_user tee "$VARROW_WINE_PREFIX/.varrow-settings" >/dev/null
     fi
+    # A server left running in the prefix (an interrupted run) would refuse to start again.
+    varrow_stop_wine
     varrow_as_wine_user /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
     # Wine's own services start with the first program; start them here, away from any pipe.
     varrow_as_wine_user "$loader" wineboot </dev/null >/dev/null 2>&1 || true
