@@ -176,3 +176,51 @@ TEST_F(DropProgressTest, AFailureAfterALongDigestIsShownWithTheWindowBackToNorma
     EXPECT_EQ(boxText.rfind("ファイル \"" + folder + "\". ", 0), 0u) << boxText;
     EXPECT_EQ(MemoText(), listed);
 }
+
+namespace {
+
+// The captions a window is given while alive, as they are set.
+class CaptionsSet {
+  public:
+    explicit CaptionsSet(HWND window) {
+        watched_ = window;
+        seen_.clear();
+        hook_ = ::SetWindowsHookExW(WH_CALLWNDPROC, Record, nullptr, ::GetCurrentThreadId());
+    }
+    ~CaptionsSet() { ::UnhookWindowsHookEx(hook_); }
+    const std::vector<std::string>& Seen() const { return seen_; }
+
+  private:
+    static LRESULT CALLBACK Record(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && call->hwnd == watched_ && call->message == WM_SETTEXT)
+            seen_.push_back(WideToUtf8(reinterpret_cast<const wchar_t*>(call->lParam)));
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline HWND watched_ = nullptr;
+    static inline std::vector<std::string> seen_;
+    HHOOK hook_;
+};
+
+}  // namespace
+
+TEST_F(DropProgressTest, AShortDropShowsNoProgressAtAll) {
+    RecordedBoxes boxes;
+    // Drops that take a few turns and still end well within half a second.
+    const std::string medium = SparseFile(dir, "medium.bin", 48LL << 20);
+    const std::vector<std::string> files = NumberedFiles(dir, 400, [](int) { return "abc"; });
+    const HCURSOR before = ::GetCursor();
+    CaptionsSet captions(form->WindowHandle());
+    const ULONGLONG start = ::GetTickCount64();
+    SendDrop(form->Panel2->WindowHandle(), {medium});
+    const ULONGLONG digest = ::GetTickCount64() - start;
+    SendDrop(form->Panel1->WindowHandle(), files);
+    const ULONGLONG stamp = ::GetTickCount64() - start - digest;
+    if (std::max(digest, stamp) >= 450)
+        GTEST_SKIP() << "a drop took " << std::max(digest, stamp)
+                     << " ms: too slow here to be short";
+    EXPECT_TRUE(captions.Seen().empty()) << captions.Seen().front();
+    EXPECT_EQ(::GetCursor(), before);
+    EXPECT_EQ(WindowText(form->WindowHandle()), "Varrow");
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
