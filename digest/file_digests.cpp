@@ -32,7 +32,7 @@ void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress
     progress.SetTotal(total);
     const StreamOpener open = [&progress](const std::string& name) -> std::unique_ptr<TStream> {
         auto file = std::make_unique<TFileStream>(name, fmOpenRead);
-        file->ReportReadsTo(&progress);
+        file->ReportReadsTo(progress);
         return file;
     };
     ListDigests(files, lines, open, progress);

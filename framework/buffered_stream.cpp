@@ -17,11 +17,7 @@ std::int32_t TBufferedReadStream::Read(void* buffer, std::int32_t count) {
     // (Not for count 0: before the first fill there is no buffer to copy from.)
     const std::int64_t start = position_ - bufferStart_;
     if (start >= 0 && count > 0 && start + count <= bufferLength_) {
-        if (count == 64) {
-            std::memcpy(buffer, buffer_.get() + start, 64);  // a digest block: a few moves
-        } else {
-            std::memcpy(buffer, buffer_.get() + start, static_cast<std::size_t>(count));
-        }
+        std::memcpy(buffer, buffer_.get() + start, static_cast<std::size_t>(count));
         position_ += count;
         return count;
     }

@@ -37,8 +37,7 @@ std::int32_t TFileStream::ReadSource(char* dest, std::int32_t count) {
     if (!::ReadFile(file_.Get(), dest, static_cast<DWORD>(count), &got, nullptr)) {
         RaiseReadError(::GetLastError());
     }
-    if (progress_ != nullptr)
-        progress_->Advance(got);
+    progress_->Advance(got);
     return static_cast<std::int32_t>(got);
 }
 

@@ -25,7 +25,7 @@ class TFileStream final : public TBufferedReadStream {
 
     // Every read from the file, one per buffer's worth, advances progress by the bytes read.
     // An error that progress raises leaves the stream to be released.
-    void ReportReadsTo(TProgress* progress) { progress_ = progress; }
+    void ReportReadsTo(TProgress& progress) { progress_ = &progress; }
 
   private:
     void SeekSource(std::int64_t offset) override;
@@ -33,5 +33,5 @@ class TFileStream final : public TBufferedReadStream {
 
     std::string name_;
     UniqueFileHandle file_;
-    TProgress* progress_ = nullptr;
+    TProgress* progress_ = &NoProgress();
 };

@@ -72,8 +72,8 @@ TEST_P(FailingMiddleFileTest, LeavesTheEntriesBeforeItVisibleWhenTheBoxShows) {
     names.push_back(names.front());
 
     std::string memoAtBox, boxText;
-    AtMessageBox atBox([&](const std::string& text) {
-        boxText = text;
+    RecordedBoxes atBox([&](const ShownBox& box) {
+        boxText = box.text;
         memoAtBox = MemoText();
     });
     SendDrop(form->Panel2->WindowHandle(), names);
@@ -96,8 +96,8 @@ TEST_F(DigestBatchingTest, AReadFailureAfterTheNameLineLeavesThatLine) {
                                        4096, 0, nullptr);
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
     std::string memoAtBox, boxText;
-    AtMessageBox atBox([&](const std::string& text) {
-        boxText = text;
+    RecordedBoxes atBox([&](const ShownBox& box) {
+        boxText = box.text;
         memoAtBox = MemoText();
     });
     SendDrop(form->Panel2->WindowHandle(), {a, pipe, a});

@@ -159,8 +159,8 @@ TEST_F(DropProgressTest, AFailureAfterALongDigestIsShownWithTheWindowBackToNorma
     const std::string zeros = SparseFile(dir, "zeros.bin", 1LL << 30);
     std::string memoAtBox, captionAtBox, boxText;
     HCURSOR cursorAtBox = nullptr;
-    AtMessageBox atBox([&](const std::string& text) {
-        boxText = text;
+    RecordedBoxes atBox([&](const ShownBox& box) {
+        boxText = box.text;
         memoAtBox = MemoText();
         captionAtBox = WindowText(form->WindowHandle());
         cursorAtBox = ::GetCursor();

@@ -2,20 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/application.h"
 #include "framework/text_encoding.h"
-
-namespace {
-
-std::function<void(const std::string&)> boxAction;
-
-int WINAPI CallBoxAction(HWND, LPCWSTR text, LPCWSTR, UINT) {
-    if (boxAction)
-        boxAction(WideToUtf8(text));
-    return IDOK;
-}
-
-}  // namespace
 
 std::vector<std::string> NumberedFiles(const TempDir& dir, int count,
                                        const std::function<std::string(int)>& content) {
@@ -42,14 +29,4 @@ std::string SparseFile(const TempDir& dir, const std::string& name, long long si
     if (h != INVALID_HANDLE_VALUE)
         ::CloseHandle(h);
     return path;
-}
-
-AtMessageBox::AtMessageBox(std::function<void(const std::string& text)> atBox) {
-    boxAction = std::move(atBox);
-    Application->MessageBoxFunction = CallBoxAction;
-}
-
-AtMessageBox::~AtMessageBox() {
-    Application->MessageBoxFunction = ::MessageBoxW;
-    boxAction = nullptr;
 }

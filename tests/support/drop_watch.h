@@ -14,13 +14,3 @@ std::vector<std::string> NumberedFiles(const TempDir& dir, int count,
 
 // A sparse file of size zero bytes, made at once whatever its size.
 std::string SparseFile(const TempDir& dir, const std::string& name, long long size);
-
-// While alive, the application's message boxes are not shown: each calls atBox with the box's
-// text first, while everything is as it is when a real box appears.
-class AtMessageBox {
-  public:
-    explicit AtMessageBox(std::function<void(const std::string& text)> atBox);
-    ~AtMessageBox();
-    AtMessageBox(const AtMessageBox&) = delete;
-    AtMessageBox& operator=(const AtMessageBox&) = delete;
-};

@@ -12,9 +12,12 @@
 namespace {
 
 std::vector<ShownBox> recorded;
+std::function<void(const ShownBox&)> atEachBox;
 
 int WINAPI RecordBox(HWND, LPCWSTR text, LPCWSTR caption, UINT flags) {
     recorded.push_back({WideToUtf8(text), WideToUtf8(caption), flags});
+    if (atEachBox)
+        atEachBox(recorded.back());
     return IDOK;
 }
 
@@ -85,13 +88,15 @@ void SendWideDrop(HWND window, const std::vector<std::wstring>& names, POINT poi
     SendDropOf(window, names, point);
 }
 
-RecordedBoxes::RecordedBoxes() {
+RecordedBoxes::RecordedBoxes(std::function<void(const ShownBox&)> atBox) {
     recorded.clear();
+    atEachBox = std::move(atBox);
     Application->MessageBoxFunction = RecordBox;
 }
 
 RecordedBoxes::~RecordedBoxes() {
     Application->MessageBoxFunction = ::MessageBoxW;
+    atEachBox = nullptr;
 }
 
 const std::vector<ShownBox>& RecordedBoxes::Boxes() const {

@@ -23,10 +23,11 @@ struct ShownBox {
     UINT flags;
 };
 
-// While alive, message boxes of the application are recorded, not shown.
+// While alive, message boxes of the application are recorded, not shown. atBox, if given, runs
+// at each box, while everything is as it is when a real box appears.
 class RecordedBoxes {
   public:
-    RecordedBoxes();
+    explicit RecordedBoxes(std::function<void(const ShownBox&)> atBox = nullptr);
     ~RecordedBoxes();
     const std::vector<ShownBox>& Boxes() const;
 };
