@@ -8,6 +8,7 @@
 #include "app/res/resource_ids.h"
 #include "app/version_text.h"
 #include "framework/application.h"
+#include "framework/file_names.h"
 #include "framework/text_encoding.h"
 
 const char kSupportMailAddress[] = "support@varrow.example";
@@ -115,9 +116,9 @@ TfrmAbout::TfrmAbout(TComponent* owner) : TForm(owner), VersionFile(OwnProgramPa
 }
 
 void TfrmAbout::FormShow(TObject*) {
-    // The file name goes to the system as UTF-16; the values come back in the code page of
-    // their table.
-    const std::wstring file = NameToWide(VersionFile).value_or(L"");
+    // The file name goes to the system as UTF-16, in the form that opens that very file; the
+    // values come back in the code page of their table.
+    const std::wstring file = OpenablePath(NameToWide(VersionFile).value_or(L""));
     DWORD ignored = 0;
     const DWORD size = ::GetFileVersionInfoSizeW(file.c_str(), &ignored);
     if (size == 0)

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/system_error.h"
 #include "tests/support/moments.h"
 #include "tests/support/temp_dir.h"
 
@@ -92,13 +91,20 @@ TEST_F(StampFilesTest, AFolderOrAMissingNameEndsTheDropWithTheFullPath) {
     char cwd[MAX_PATH];
     ::GetCurrentDirectoryA(MAX_PATH, cwd);
     ::SetCurrentDirectoryA(dir.Path("").c_str());
-    for (const std::string& name : {folder, std::string("missing.txt")}) {
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {folder, folder},
+        {"missing.txt", dir.Path("missing.txt")},
+        {"missing.txt.", dir.Path("missing.txt")},
+    };
+    for (const auto& [name, shown] : cases) {
         try {
             Stamp(TStringList{name, after}, At(2024, 2, 29), At(2000, 1, 1, 12));
             ADD_FAILURE() << "no error for " << name;
         } catch (const EFOpenError& e) {
             const std::string message = e.Message();
-            const std::string head = "ファイル \"" + FullPathName(name) + "\". ";
+            const std::string head = "ファイル \"" + shown + "\". ";
             EXPECT_EQ(message.substr(0, head.size()), head);
             EXPECT_TRUE(message.ends_with(" は開けません")) << message;
         }
