@@ -1,0 +1,25 @@
+#include "framework/message_hold.h"
+
+#include <utility>
+
+TMessageHold::~TMessageHold() {
+    if (--depth_ > 0)
+        return;
+    // Posted behind whatever waits in the queue already; a message for a window that has gone
+    // meanwhile has no one left to handle it.
+    for (const Kept& k : std::exchange(kept_, {})) {
+        if (::IsWindow(k.window))
+            ::PostMessageW(k.window, k.message, k.wParam, k.lParam);
+    }
+}
+
+void TMessageHold::Keep(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    kept_.push_back({window, message, wParam, lParam});
+}
+
+void TMessageHold::Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (Active())
+        Keep(window, message, wParam, lParam);
+    else
+        ::PostMessageW(window, message, wParam, lParam);
+}
