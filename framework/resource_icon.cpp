@@ -6,8 +6,8 @@
 #include "framework/handles.h"
 
 HICON ResourceIcon(int id, int pixels) {
-    // Not LR_SHARED: a shared icon is found again by its resource alone, whatever the size
-    // asked for, so the second size would come back as the first one.
+    // Not LR_SHARED: Windows finds a shared icon again by its module and resource alone,
+    // whatever size is asked for, so the second size would come back as the first one.
     static std::map<std::pair<int, int>, UniqueIcon> loaded;
     UniqueIcon& icon = loaded[{id, pixels}];
     if (!icon) {

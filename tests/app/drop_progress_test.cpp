@@ -247,15 +247,15 @@ class CloseMidDigestTest : public DropProgressTest,
 
 TEST_P(CloseMidDigestTest, StopsTheDigestWithWholeEntriesAndClosesWithinASecond) {
     RecordedBoxes boxes;
-    // A name wider than the text box, so the line shows where its first column went.
-    const std::string a = dir.File(std::string(60, 'n') + ".txt", "abc");
-    const std::string big = SparseFile(dir, "big.bin", 8LL << 30);
+    const std::string a = dir.File("a.txt", "abc");
+    // A name wider than the text box, and the last line while it is read.
+    const std::string big = SparseFile(dir, std::string(60, 'b') + ".bin", 8LL << 30);
     HWND window = form->WindowHandle(), memo = form->memMD5Digest->WindowHandle();
     const POINT closeButton = CloseButtonOf(window);
     ::SetForegroundWindow(window);
     PumpMessages();
 
-    // The lines listed so far, as the window shows them in the middle of the drop.
+    // Where the text box is scrolled to in the middle of the drop.
     std::atomic<int> scrolledMidDrop{-1};
     form->OnPaint = [&](TObject*, HDC) {
         if (PercentIn(WindowText(window)) >= 0)

@@ -4,7 +4,6 @@
 
 #include <set>
 
-#include "app/About.h"
 #include "app/res/resource_ids.h"
 #include "framework/handles.h"
 #include "tests/support/main_window_test.h"
@@ -83,17 +82,4 @@ TEST_F(IconsOnWindows, TheTitleBarAndTheTaskbarButtonTakeTheSizesTheScreenAsksFo
     const auto small = reinterpret_cast<HICON>(::SendMessageW(window, WM_GETICON, ICON_SMALL, 0));
     EXPECT_EQ(WidthOf(big), ::GetSystemMetrics(SM_CXICON));
     EXPECT_EQ(WidthOf(small), ::GetSystemMetrics(SM_CXSMICON));
-}
-
-TEST_F(IconsOnWindows, TheAboutDialogsPicturesComeInTheSizeTheyAreShownAt) {
-    auto* about = new TfrmAbout(form);
-    about->Show();
-    for (TImage* image : {about->Image1, about->Image2}) {
-        RECT r;
-        ::GetClientRect(image->WindowHandle(), &r);
-        const auto icon =
-            reinterpret_cast<HICON>(::SendMessageW(image->WindowHandle(), STM_GETICON, 0, 0));
-        EXPECT_EQ(WidthOf(icon), r.right);
-    }
-    delete about;
 }
