@@ -5,29 +5,17 @@
 // posted back at once, which would spin the processor for as long as a box stays up.
 #include <windows.h>
 
-#include <vector>
-
 class TMessageHold {
   public:
-    TMessageHold() { ++depth_; }
+    TMessageHold();
     ~TMessageHold();
     TMessageHold(const TMessageHold&) = delete;
     TMessageHold& operator=(const TMessageHold&) = delete;
 
     // Whether a span is open, so that a message arriving now must wait.
-    static bool Active() { return depth_ > 0; }
+    static bool Active();
     // Keeps the message for its window until the last span ends.
     static void Keep(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Posts the message now, or keeps it while a span is open.
     static void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-  private:
-    struct Kept {
-        HWND window;
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    static inline int depth_ = 0;
-    static inline std::vector<Kept> kept_;
 };

@@ -80,6 +80,10 @@ TEST_F(IconsOnWindows, TheTitleBarAndTheTaskbarButtonTakeTheSizesTheScreenAsksFo
     HWND window = form->WindowHandle();
     const auto big = reinterpret_cast<HICON>(::SendMessageW(window, WM_GETICON, ICON_BIG, 0));
     const auto small = reinterpret_cast<HICON>(::SendMessageW(window, WM_GETICON, ICON_SMALL, 0));
-    EXPECT_EQ(WidthOf(big), ::GetSystemMetrics(SM_CXICON));
-    EXPECT_EQ(WidthOf(small), ::GetSystemMetrics(SM_CXSMICON));
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    // 32 and 16 at 96 dpi, 40 and 20 at 120, 48 and 24 at 144.
+    EXPECT_EQ(WidthOf(big), ::MulDiv(32, dpi, 96)) << ::GetSystemMetrics(SM_CXICON);
+    EXPECT_EQ(WidthOf(small), ::MulDiv(16, dpi, 96)) << ::GetSystemMetrics(SM_CXSMICON);
 }
