@@ -163,7 +163,11 @@ void PumpMessages() {
 void SendMouseClick(HWND window) {
     RECT r;
     ::GetWindowRect(window, &r);
-    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    SendMouseClickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+void SendMouseClickAt(POINT point) {
+    const int x = point.x, y = point.y;
     const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
     INPUT inputs[3] = {};
     for (INPUT& input : inputs) {
@@ -175,6 +179,29 @@ void SendMouseClick(HWND window) {
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
     inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
     ::SendInput(3, inputs, sizeof(INPUT));
+}
+
+POINT CloseButtonOf(HWND window) {
+    RECT r;
+    ::GetWindowRect(window, &r);
+    RECT client;
+    ::GetClientRect(window, &client);
+    ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    // Along the middle of the title bar, from the right: the middle of the first run of
+    // HTCLOSE.
+    const int y = (r.top + client.top) / 2;
+    int first = -1, last = -1;
+    for (int x = r.right - 1; x > r.left; --x) {
+        const LRESULT hit = ::SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+        if (hit == HTCLOSE) {
+            last = last < 0 ? x : last;
+            first = x;
+        } else if (last >= 0) {
+            break;
+        }
+    }
+    EXPECT_GE(last, 0) << "no close button";
+    return {(first + last) / 2, y};
 }
 
 void ClickWithTheMouse(HWND window) {
