@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "digest/digester.h"
+#include "digest/digests.h"
 #include "digest/read_ahead.h"
 #include "framework/exceptions.h"
 #include "framework/progress.h"
@@ -96,15 +96,15 @@ void TDigestRun::Digest(int index, TReadAhead& reader) {
     MarkOpened(index);
     TDigestOutcome outcome;
     try {
-        const std::unique_ptr<TDigester> digester = MakeDigester(item.algorithm);
+        const std::unique_ptr<TIncrementalDigest> digest = NewIncrementalDigest(item.algorithm);
         stream->SetPosition(0);
         const auto hash = [&](const std::uint8_t* bytes, std::size_t count) {
-            digester->Update(bytes, count);
+            digest->Update(bytes, count);
             bytesDone_ += static_cast<std::int64_t>(count);
         };
         if (!reader.Read(*stream, stream->Size(), hash, [&] { return !GivesUp(index); }))
             return;  // given up: never reported
-        outcome.hex = digester->FinishHex();
+        outcome.hex = digest->FinalHex();
     } catch (...) {
         outcome = Failure(TDigestOutcome::TKind::ReadFailed, std::current_exception());
     }

@@ -1,14 +1,16 @@
 #include "digest/digest_listing.h"
 
+#include <algorithm>
+
 #include "digest/HashMessageDigest.h"
-#include "digest/digester.h"
 #include "framework/exceptions.h"
 
 std::string Md5HexOfStream(TStream& stream) {
     THashMessageDigest5 md5;
     stream.SetPosition(0);
     std::string hex = THash128::DigestToHex(md5.DigestOfStream(stream));
-    LowerHexDigits(hex);
+    std::transform(hex.begin(), hex.end(), hex.begin(),
+                   [](char c) { return c >= 'A' && c <= 'F' ? static_cast<char>(c + 32) : c; });
     return hex;
 }
 
