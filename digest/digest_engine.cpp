@@ -65,14 +65,7 @@ void TDigestRun::Stop() {
 
 void TDigestRun::Work() {
     std::unique_ptr<TReadAhead> reader;
-    for (;;) {
-        int index;
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_ || next_ >= limit_)
-                return;
-            index = next_++;
-        }
+    for (int index; (index = Claim()) >= 0;) {
         try {
             if (!reader)
                 reader = std::make_unique<TReadAhead>(options_.bufferSize, options_.buffersPerFile);
@@ -81,7 +74,26 @@ void TDigestRun::Work() {
             // Out of memory or threads for the reader: the item fails like a read.
             Finish(index, Failure(TDigestOutcome::TKind::ReadFailed, std::current_exception()));
         }
+        {
+            std::lock_guard lock(mutex_);
+            inHand_.erase(inHand_.find(items_[static_cast<std::size_t>(index)].name));
+        }
+        news_.notify_all();
     }
+}
+
+int TDigestRun::Claim() {
+    std::unique_lock lock(mutex_);
+    if (stopping_ || next_ >= limit_)
+        return -1;
+    const int index = next_++;
+    const std::string& name = items_[static_cast<std::size_t>(index)].name;
+    // Only items taken before this one are waited for, so waits never go round in a circle.
+    news_.wait(lock, [&] { return GivesUp(index) || inHand_.count(name) == 0; });
+    if (GivesUp(index))
+        return -1;
+    inHand_.insert(name);
+    return index;
 }
 
 void TDigestRun::Digest(int index, TReadAhead& reader) {

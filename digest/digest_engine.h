@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +93,9 @@ class TDigestRun {
     };
 
     void Work();
+    // Takes the next item, once no other worker holds a file of the same name; -1 when none
+    // is left to take.
+    int Claim();
     void Digest(int index, class TReadAhead& reader);
     bool GivesUp(int index) const { return stopping_ || index >= limit_; }
     void MarkOpened(int index);
@@ -105,7 +109,10 @@ class TDigestRun {
     mutable std::mutex mutex_;
     std::condition_variable news_;
     std::vector<Entry> entries_;
-    int next_ = 0;              // the next item a worker takes
+    int next_ = 0;  // the next item a worker takes
+    // Names that workers hold now. A name dropped twice is opened after its first digest
+    // closed it, as one thread would: opened with no sharing, it would otherwise fail.
+    std::multiset<std::string> inHand_;
     int settled_ = 0;           // items [0, settled_) are finished
     bool settledTold_ = false;  // onSettled has been called
     int front_ = 0;             // the next item to report

@@ -40,8 +40,9 @@ struct FakeFile {
     std::string bytes;
     std::int64_t claimedSize = -1;  // more than bytes: the file ends early
     bool opens = true;
-    Gate* waitAt = nullptr;  // before its first byte
-    bool endless = false;    // more bytes than anyone will read
+    Gate* waitAt = nullptr;               // before its first byte
+    bool endless = false;                 // more bytes than anyone will read
+    mutable std::atomic<int> openNow{0};  // opened with no sharing: a second open fails
 };
 
 // Every stream made from the fake files; counts how many are alive.
@@ -59,6 +60,8 @@ class FakeFiles {
                     onOpenFailure(name);
                 throw EFOpenError("cannot open " + name, 2);
             }
+            if (file.openNow.exchange(1) != 0)
+                throw EFOpenError("sharing violation " + name, 32);
             return std::make_unique<Stream>(*this, file);
         };
     }
@@ -70,7 +73,10 @@ class FakeFiles {
             : MemoryStream(file.bytes), owner_(owner), file_(file) {
             ++owner_.alive;
         }
-        ~Stream() override { --owner_.alive; }
+        ~Stream() override {
+            file_.openNow = 0;
+            --owner_.alive;
+        }
         std::int64_t Size() const override {
             if (file_.endless)
                 return 1LL << 40;
@@ -151,7 +157,9 @@ TEST(DigestEngine, ManyThreadsListExactlyWhatOneThreadLists) {
         fake.files[name].bytes = bytes;
         names.Add(name);
     }
-    names.Add("file3");  // the same file twice
+    // The same file more than once, also one right after the other.
+    for (const char* again : {"file3", "file3", "file299", "file3", "file3"})
+        names.Add(again);
     TStringList one, eight;
     ListDigests(names, one, fake.Opener(), NoProgress(), Threads(1));
     ListDigests(names, eight, fake.Opener(), NoProgress(), Threads(8));
