@@ -5,16 +5,19 @@
 #include "framework/system_error.h"
 #include "framework/text_encoding.h"
 
-TFileStream::TFileStream(const std::string& name, int mode) : name_(name) {
+TFileStream::TFileStream(const std::string& name, int mode, DWORD flags) : name_(name) {
     const DWORD access = mode == fmOpenReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
     // Bytes that spell no name would have to be guessed at, and a guess may be another file.
     const std::optional<std::wstring> wide = NameToWide(name);
     if (!wide)
-        throw EFOpenError(FileErrorMessage(name, ERROR_INVALID_NAME, "は開けません"));
-    file_.Reset(::CreateFileW(OpenablePath(*wide).c_str(), access, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file_)
-        throw EFOpenError(FileErrorMessage(name, ::GetLastError(), "は開けません"));
+        throw EFOpenError(FileErrorMessage(name, ERROR_INVALID_NAME, "は開けません"),
+                          ERROR_INVALID_NAME);
+    file_.Reset(::CreateFileW(OpenablePath(*wide).c_str(), access, 0, nullptr, OPEN_EXISTING, flags,
+                              nullptr));
+    if (!file_) {
+        const DWORD code = ::GetLastError();
+        throw EFOpenError(FileErrorMessage(name, code, "は開けません"), code);
+    }
 }
 
 std::int64_t TFileStream::Size() const {
@@ -42,5 +45,5 @@ std::int32_t TFileStream::ReadSource(char* dest, std::int32_t count) {
 }
 
 void TFileStream::RaiseReadError(std::uint32_t systemCode) const {
-    throw EReadError(FileErrorMessage(name_, systemCode, "は読み込めません"));
+    throw EReadError(FileErrorMessage(name_, systemCode, "は読み込めません"), systemCode);
 }
