@@ -185,5 +185,11 @@ TEST(AnyDigest, StreamAndPiecesAgreeForEveryAlgorithm) {
             digest->Update(bytes.data(), bytes.size());
             EXPECT_EQ(digest->FinalHex(), whole) << n;
         }
+        // A message given up halfway leaves nothing behind.
+        MemoryStream abc("abc");
+        digest->Update("given up", 8);
+        digest->Reset();
+        digest->Update("abc", 3);
+        EXPECT_EQ(digest->FinalHex(), HexDigestOfStream(abc, algorithm));
     }
 }
