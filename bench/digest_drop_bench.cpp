@@ -11,16 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Varrow.h"
+#include "bench/bench_window.h"
 #include "framework/application.h"
 #include "tests/support/gui.h"
 
 namespace {
-
-int WINAPI PrintBox(HWND, LPCWSTR text, LPCWSTR, UINT) {
-    std::fwprintf(stderr, L"message box: %ls\n", text);
-    return IDOK;
-}
 
 std::vector<std::string> Names(int argc, char** argv) {
     std::vector<std::string> names;
@@ -47,12 +42,7 @@ int main(int argc, char** argv) {
     }
     const int rounds = std::atoi(argv[1]);
     const std::vector<std::string> names = Names(argc, argv);
-    Application->Initialize();
-    Application->SetTitle("Varrow");
-    Application->MessageBoxFunction = PrintBox;
-    auto* form = Application->CreateForm<TfrmVarrow>();
-    form->Show();
-    PumpMessages();
+    TfrmVarrow* form = ShowMainWindowForBench();
 
     int listed = 0;
     for (int round = 0; round < rounds; ++round) {

@@ -10,17 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Varrow.h"
+#include "bench/bench_window.h"
 #include "digest/file_digests.h"
 #include "framework/application.h"
 #include "tests/support/gui.h"
 
 namespace {
-
-int WINAPI PrintBox(HWND, LPCWSTR text, LPCWSTR, UINT) {
-    std::fwprintf(stderr, L"message box: %ls\n", text);
-    return IDOK;
-}
 
 std::string MakeFolder() {
     char temp[MAX_PATH];
@@ -63,12 +58,7 @@ int main(int argc, char** argv) {
     }
     const int count = std::atoi(argv[1]);
     const int bytes = argc > 2 ? std::atoi(argv[2]) : 100;
-    Application->Initialize();
-    Application->SetTitle("Varrow");
-    Application->MessageBoxFunction = PrintBox;
-    auto* form = Application->CreateForm<TfrmVarrow>();
-    form->Show();
-    PumpMessages();
+    TfrmVarrow* form = ShowMainWindowForBench();
 
     const std::string folder = MakeFolder();
     const std::vector<std::string> names = MakeFiles(folder, count, bytes);

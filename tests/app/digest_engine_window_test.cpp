@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "app/Varrow.h"
-#include "framework/taskbar_progress.h"
 #include "framework/text_encoding.h"
 #include "tests/support/drop_watch.h"
 #include "tests/support/gui.h"
@@ -67,18 +66,10 @@ class DigestEngineWindowTest : public MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        // The taskbar's COM objects, which a long drop makes, may keep threads of the system's
-        // own: they are made first, so that the count taken covers them.
-        {
-            TaskbarProgress taskbar(form->WindowHandle());
-            taskbar.Show(1);
-        }
-        threadsBefore_ = ThreadsOfThisProcess();
         handlesBefore_ = HandlesOfThisProcess();
     }
-    // Nothing the drops made is left: no worker, no file handle.
+    // No file handle the drops made is left.
     void TearDown() override {
-        EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore_);
         EXPECT_EQ(HandlesOfThisProcess(), handlesBefore_);
         MainWindowTest::TearDown();
     }
@@ -92,6 +83,12 @@ class DigestEngineWindowTest : public MainWindowTest {
                                ReferenceMd5Hex(content(i)));
         return names_;
     }
+    std::string EntriesAt(std::initializer_list<std::size_t> at) const {
+        std::string text;
+        for (std::size_t i : at)
+            text += (text.empty() ? "" : "\r\n") + entries_[i];
+        return text;
+    }
     // The text of entries [0, k).
     std::string EntriesBefore(std::size_t k) const {
         std::string text;
@@ -104,7 +101,6 @@ class DigestEngineWindowTest : public MainWindowTest {
     std::vector<std::string> names_, entries_;
 
   private:
-    int threadsBefore_ = 0;
     DWORD handlesBefore_ = 0;
 };
 
@@ -134,6 +130,9 @@ TEST_F(DigestEngineWindowTest, ManyFilesOfRandomSizesListExactlyAsOneThreadLists
         Files(300, [&](int i) { return contents[static_cast<std::size_t>(i)]; });
 
     std::vector<std::string> listings;
+    // The system makes threads of its own at a first long drop and keeps them; after that, the
+    // count stays where it is: every worker a drop made has ended with it.
+    std::vector<int> threadsAfter;
     for (int threads : {1, 8, 0}) {
         SCOPED_TRACE(threads);
         std::optional<DigestThreads> asked;
@@ -141,7 +140,10 @@ TEST_F(DigestEngineWindowTest, ManyFilesOfRandomSizesListExactlyAsOneThreadLists
             asked.emplace(threads);
         SendDrop(form->Panel2->WindowHandle(), names);
         listings.push_back(MemoText());
+        threadsAfter.push_back(ThreadsOfThisProcess());
     }
+    EXPECT_EQ(threadsAfter[1], threadsAfter[0]);
+    EXPECT_EQ(threadsAfter[2], threadsAfter[0]);
     const std::string one = EntriesBefore(names.size());
     EXPECT_EQ(listings[0], one);
     EXPECT_EQ(listings[1], one + "\r\n" + one);
@@ -232,9 +234,15 @@ TEST_F(DigestEngineWindowTest, EscDuringAManyFileDropLeavesWholeEntriesAndTheNex
         names[i] = SparseFile(dir, "zeros" + std::to_string(i) + ".bin", 64 << 20);
         entries_[i] = names[i] + "\r\n" + zerosHex;
     }
+    // A long drop first, so that the threads the system keeps are there before the count.
+    SendDrop(form->Panel2->WindowHandle(), {names[7]});
+    const std::string first = EntriesAt({7});
+    const int threadsBefore = ThreadsOfThisProcess();
+
     HWND window = form->WindowHandle();
     HWND memo = form->memMD5Digest->WindowHandle();
-    // Another thread presses Esc once the box shows a few entries.
+    const auto shownBefore = static_cast<DWORD_PTR>(::GetWindowTextLengthW(memo));
+    // Another thread presses Esc once the box shows more entries.
     std::atomic<bool> pressed{false};
     std::thread other([&] {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -242,7 +250,7 @@ TEST_F(DigestEngineWindowTest, EscDuringAManyFileDropLeavesWholeEntriesAndTheNex
             DWORD_PTR length = 0;
             if (::SendMessageTimeoutW(memo, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000,
                                       &length) &&
-                length > 0) {
+                length > shownBefore) {
                 break;
             }
             ::Sleep(5);
@@ -253,19 +261,20 @@ TEST_F(DigestEngineWindowTest, EscDuringAManyFileDropLeavesWholeEntriesAndTheNex
     SendDrop(form->Panel2->WindowHandle(), names);
     other.join();
     ASSERT_TRUE(pressed);
+    EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore);  // no worker left running
 
     // Whole entries, a prefix of the listing, and not all of it.
     const std::string text = MemoText();
-    const int lines = form->memMD5Digest->Lines().Count();
+    const int lines = form->memMD5Digest->Lines().Count() - 2;
     EXPECT_EQ(lines % 2, 0);
     EXPECT_GT(lines, 0);
     EXPECT_LT(lines, 2 * static_cast<int>(names.size()));
-    EXPECT_EQ(text, EntriesBefore(static_cast<std::size_t>(lines / 2)));
+    EXPECT_EQ(text, first + "\r\n" + EntriesBefore(static_cast<std::size_t>(lines / 2)));
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_TRUE(AllFree(names));
 
     // The next drop works and follows the earlier entries.
     PumpMessages();
     SendDrop(form->Panel2->WindowHandle(), {names[0], names[1]});
-    EXPECT_EQ(MemoText(), text + (lines > 0 ? "\r\n" : "") + EntriesBefore(2));
+    EXPECT_EQ(MemoText(), text + "\r\n" + EntriesBefore(2));
 }
