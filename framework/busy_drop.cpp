@@ -38,7 +38,9 @@ TBusyDrop::TBusyDrop(TForm& form)
     : form_(form),
       window_(form.WindowHandle()),
       started_(::GetTickCount64()),
-      nextTurn_(started_ + kTurnInterval) {
+      nextTurn_(started_ + kTurnInterval),
+      startTick_(::GetTickCount()),
+      escapeDownAtStart_((::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0) {
     form_.BeginWork();
 }
 
@@ -101,17 +103,24 @@ void TBusyDrop::Reset() {
     RefreshCursor();
 }
 
-bool TBusyDrop::EscapePressed() const {
-    // Only Esc is taken from the queue; other keys wait for the end of the drop.
+bool TBusyDrop::EscapePressed() {
+    // Only Esc is taken from the queue; other keys wait for the end of the drop. An Esc pressed
+    // before the drop began (one more meant for the drop before, say) is taken and let go: it
+    // does not stop this drop, and left in place it would hide a later Esc behind it.
     MSG msg;
-    if (::PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) &&
-        msg.wParam == VK_ESCAPE) {
+    while (::PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) &&
+           msg.wParam == VK_ESCAPE) {
         ::PeekMessageW(&msg, msg.hwnd, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
-        return true;
+        // Message times are tick counts, which wrap after 49.7 days.
+        if (static_cast<LONG>(msg.time - startTick_) >= 0)
+            return true;
     }
-    // An Esc behind another key that waits: the key itself, while it is down.
+    // An Esc behind another key that waits: the key itself, while it is down, unless it has been
+    // held down since before the drop.
+    const bool down = (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+    if (!down)
+        escapeDownAtStart_ = false;
     HWND foreground = ::GetForegroundWindow();
-    return foreground != nullptr &&
-           ::GetWindowThreadProcessId(foreground, nullptr) == ::GetCurrentThreadId() &&
-           (::GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+    return down && !escapeDownAtStart_ && foreground != nullptr &&
+           ::GetWindowThreadProcessId(foreground, nullptr) == ::GetCurrentThreadId();
 }

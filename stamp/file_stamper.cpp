@@ -3,17 +3,33 @@
 #include "framework/file_stream.h"
 #include "framework/system_error.h"
 
+bool LocalTimeToUtc(const SYSTEMTIME& local, const DYNAMIC_TIME_ZONE_INFORMATION& zone,
+                    SYSTEMTIME& utc) {
+    // The rule of the local time's own year, where the system keeps one; this year's otherwise.
+    // (TzSpecificLocalTimeToSystemTimeEx does the same, but some systems that run this program
+    // lack it.)
+    TIME_ZONE_INFORMATION yearZone;
+    if (::GetTimeZoneInformationForYear(
+            local.wYear, const_cast<DYNAMIC_TIME_ZONE_INFORMATION*>(&zone), &yearZone)) {
+        return ::TzSpecificLocalTimeToSystemTime(&yearZone, &local, &utc);
+    }
+    return ::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc);
+}
+
 DWORD SetAllFileTimes(HANDLE file, std::uint32_t packedDate) {
     // Some implementations of DosDateTimeToFileTime accept a day 0 or a month 13 and yield a
     // time nobody asked for; such a value sets nothing.
     if (!IsValidPackedFileDate(packedDate))
         return ERROR_INVALID_PARAMETER;
+    DYNAMIC_TIME_ZONE_INFORMATION zone;
+    if (::GetDynamicTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID)
+        return ::GetLastError();
     FILETIME local, utc;
     SYSTEMTIME localParts, utcParts;
     if (!::DosDateTimeToFileTime(HIWORD(packedDate), LOWORD(packedDate), &local) ||
         !::FileTimeToSystemTime(&local, &localParts) ||
-        !::TzSpecificLocalTimeToSystemTime(nullptr, &localParts, &utcParts) ||
-        !::SystemTimeToFileTime(&utcParts, &utc) || !::SetFileTime(file, &utc, &utc, &utc)) {
+        !LocalTimeToUtc(localParts, zone, utcParts) || !::SystemTimeToFileTime(&utcParts, &utc) ||
+        !::SetFileTime(file, &utc, &utc, &utc)) {
         return ::GetLastError();
     }
     return 0;

@@ -20,9 +20,16 @@ class EFileTimeError : public Exception {
 };
 
 // Sets all three times of an open file to a packed local date. The local time is turned into
-// UTC with the offset that applies at that date itself, daylight saving included. Returns 0, or
-// the system's error code of the step that failed.
+// UTC with the offset that applies at that date itself in the system's time zone, daylight saving
+// included (below). Returns 0, or the system's error code of the step that failed.
 DWORD SetAllFileTimes(HANDLE file, std::uint32_t packedDate);
+
+// A local time of a zone in UTC, by the daylight-saving rule of the local time's own year where
+// the system knows it (rules have moved: the United States' in 2007, for one). A time in the hour
+// skipped or repeated by a change is taken as the system's conversion takes it. False, with the
+// system's error, when the system cannot convert it.
+bool LocalTimeToUtc(const SYSTEMTIME& local, const DYNAMIC_TIME_ZONE_INFORMATION& zone,
+                    SYSTEMTIME& utc);
 
 using FileTimeWriter = DWORD (*)(HANDLE file, std::uint32_t packedDate);
 

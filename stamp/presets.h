@@ -10,10 +10,10 @@ class LocalClock {
     virtual Moment Now() = 0;
 };
 
-// Both pickers take the current moment; the time picker's comes from a second reading.
+// Both pickers take the current moment, from one reading of the clock.
 void PresetCurrentTime(TDateTimePicker& datePicker, TDateTimePicker& timePicker, LocalClock& clock);
 
 // Both pickers take the nearest midnight: the one that began today before noon, the coming one
-// from noon on.
+// from noon on; one reading of the clock decides.
 void PresetNearestMidnight(TDateTimePicker& datePicker, TDateTimePicker& timePicker,
                            LocalClock& clock);

@@ -115,17 +115,35 @@ TEST_F(DropProgressTest, ALongDigestShowsItsShareRepaintsAndStopsOnEscWithWholeE
     EXPECT_EQ(MemoText(), first + "\r\n" + c + "\r\n" + kAbcMd5);
 }
 
-TEST_F(DropProgressTest, EscStopsAStampDropAfterTheFileInHand) {
+TEST_F(DropProgressTest, EscStopsAStampDropAfterTheFileInHandButNotAnEscFromBeforeIt) {
     RecordedBoxes boxes;
     const std::vector<std::string> names = FilesToStamp();
 
+    // An Esc meant for a drop before, still waiting when this one arrives.
     PressEscape(form->WindowHandle());
+    ::Sleep(100);
     SendDrop(form->Panel1->WindowHandle(), names);
+    for (const std::string& name : names) {
+        ASSERT_EQ(TimesOf(name).write, kStamp) << name;
+    }
+
+    // An Esc while the drop runs, pressed once its tenth file has its time.
+    for (const std::string& name : names)
+        SetTimesOf(name, UtcFileTime(2001, 2, 3, 4, 5, 6));
+    HWND window = form->WindowHandle();
+    std::thread hand([&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (TimesOf(names[9]).write != kStamp && std::chrono::steady_clock::now() < giveUp)
+            ::Sleep(1);
+        PressEscape(window);
+    });
+    SendDrop(form->Panel1->WindowHandle(), names);
+    hand.join();
 
     std::size_t stamped = 0;
     while (stamped < names.size() && TimesOf(names[stamped]).write == kStamp)
         ++stamped;
-    EXPECT_GT(stamped, 0u);
+    EXPECT_GE(stamped, 10u);
     EXPECT_LT(stamped, names.size());
     for (std::size_t i = stamped; i < names.size(); ++i) {
         ASSERT_NE(TimesOf(names[i]).write, kStamp) << names[i];

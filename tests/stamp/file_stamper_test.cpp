@@ -194,3 +194,57 @@ TEST_F(StampFilesTest, ProgressCountsFilesAndAStopLeavesEachFileStampedOrUntouch
         ::CloseHandle(h);
     }
 }
+
+TEST_F(StampFilesTest, ATimeInTheSkippedOrRepeatedHourBecomesWhatTheSystemMakesOfIt) {
+    // Berlin in 2024: 02:00 became 03:00 on 31 March, 03:00 became 02:00 on 27 October. The
+    // system takes a time in either hour as summer time: 02:30 in March is 01:30 winter time,
+    // 02:30 in October the first of the two.
+    const struct {
+        const char* what;
+        Moment date, timeOfDay;
+        ULONGLONG utc;
+    } cases[] = {
+        {"before the skipped hour", At(2024, 3, 31), At(2000, 1, 1, 1, 59, 58),
+         UtcFileTime(2024, 3, 31, 0, 59, 58)},
+        {"in the skipped hour", At(2024, 3, 31), At(2000, 1, 1, 2, 30),
+         UtcFileTime(2024, 3, 31, 0, 30, 0)},
+        {"after the skipped hour", At(2024, 3, 31), At(2000, 1, 1, 3, 0),
+         UtcFileTime(2024, 3, 31, 1, 0, 0)},
+        {"in the repeated hour", At(2024, 10, 27), At(2000, 1, 1, 2, 30),
+         UtcFileTime(2024, 10, 27, 0, 30, 0)},
+        {"after the repeated hour", At(2024, 10, 27), At(2000, 1, 1, 3, 0),
+         UtcFileTime(2024, 10, 27, 2, 0, 0)},
+    };
+    const std::string f = OldFile("f.txt");
+    for (const auto& c : cases) {
+        Stamp(TStringList{f}, c.date, c.timeOfDay);
+        EXPECT_EQ(TimesOf(f), All(c.utc)) << c.what;
+    }
+}
+
+TEST(LocalTimeToUtc, APastDateTakesTheRuleOfItsOwnYear) {
+    // Los Angeles kept standard time until 3 April 2005; today's rule starts summer time on the
+    // second Sunday of March.
+    DYNAMIC_TIME_ZONE_INFORMATION pacific = {};
+    wcscpy(pacific.TimeZoneKeyName, L"Pacific Standard Time");
+    TIME_ZONE_INFORMATION thisYear;
+    ASSERT_TRUE(::GetTimeZoneInformationForYear(2024, &pacific, &thisYear));
+    pacific.Bias = thisYear.Bias;
+    pacific.StandardBias = thisYear.StandardBias;
+    pacific.DaylightBias = thisYear.DaylightBias;
+    pacific.StandardDate = thisYear.StandardDate;
+    pacific.DaylightDate = thisYear.DaylightDate;
+    const struct {
+        SYSTEMTIME local;
+        WORD utcHour;
+    } cases[] = {
+        {{2005, 4, 6, 2, 12, 0, 0, 0}, 20},  // standard time, by the rule of 2005
+        {{2024, 4, 2, 2, 12, 0, 0, 0}, 19},  // summer time
+    };
+    for (const auto& c : cases) {
+        SYSTEMTIME utc = {};
+        ASSERT_TRUE(LocalTimeToUtc(c.local, pacific, utc));
+        EXPECT_EQ(utc.wHour, c.utcHour) << c.local.wYear;
+        EXPECT_EQ(utc.wDay, 2) << c.local.wYear;
+    }
+}
