@@ -1,6 +1,5 @@
-// Each MD5 transform the processor can run, forced in turn, against a reference: OpenSSL's MD5
-// natively; in the Windows build, where there is none, the transforms against each other and
-// against RFC 1321's digests.
+// Each MD5 transform the processor can run, forced in turn, against RFC 1321's digests and a
+// reference: OpenSSL's MD5 natively, the system's cryptographic provider in the Windows build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,68 +10,16 @@
 #include "digest/md5_transform.h"
 #include "framework/buffered_stream.h"
 #include "framework/exceptions.h"
+#include "tests/digest/buffered_memory_streams.h"
 #include "tests/digest/rfc1321_suite.h"
 #include "tests/support/memory_stream.h"
-#ifdef VARROW_OPENSSL_REFERENCE
 #include "tests/digest/md5_reference.h"
-#endif
 
 namespace {
-
-// A buffered stream over bytes in memory whose source delivers at most piece bytes per read, so
-// that whole blocks lie in its buffer at any offset and a block may straddle two fills.
-class PiecewiseStream final : public TBufferedReadStream {
-  public:
-    PiecewiseStream(std::string bytes, std::int32_t piece)
-        : bytes_(std::move(bytes)), piece_(piece) {}
-    std::int64_t Size() const override { return static_cast<std::int64_t>(bytes_.size()); }
-
-  private:
-    void SeekSource(std::int64_t offset) override { offset_ = static_cast<std::size_t>(offset); }
-    std::int32_t ReadSource(char* dest, std::int32_t count) override {
-        const std::size_t n =
-            std::min({bytes_.size() - std::min(offset_, bytes_.size()),
-                      static_cast<std::size_t>(count), static_cast<std::size_t>(piece_)});
-        std::memcpy(dest, bytes_.data() + offset_, n);
-        offset_ += n;
-        return static_cast<std::int32_t>(n);
-    }
-    std::string bytes_;
-    std::int32_t piece_;
-    std::size_t offset_ = 0;
-};
-
-// Zero bytes through a buffer, never held whole: a stream whose size says size and whose source
-// delivers the first delivered of them.
-class BufferedZeros final : public TBufferedReadStream {
-  public:
-    explicit BufferedZeros(std::int64_t size) : BufferedZeros(size, size) {}
-    BufferedZeros(std::int64_t size, std::int64_t delivered) : size_(size), delivered_(delivered) {}
-    std::int64_t Size() const override { return size_; }
-
-  private:
-    void SeekSource(std::int64_t offset) override { offset_ = offset; }
-    std::int32_t ReadSource(char* dest, std::int32_t count) override {
-        const auto n =
-            static_cast<std::int32_t>(std::min<std::int64_t>(delivered_ - offset_, count));
-        std::memset(dest, 0, static_cast<std::size_t>(n));
-        offset_ += n;
-        return n;
-    }
-    std::int64_t size_, delivered_;
-    std::int64_t offset_ = 0;
-};
 
 std::string Md5Hex(TStream& stream) {
     THashMessageDigest5 md5;
     return THash128::DigestToHex(md5.DigestOfStream(stream));
-}
-
-std::string RandomBytes(std::size_t n, std::mt19937& random) {
-    std::string s(n, '\0');
-    for (char& c : s)
-        c = static_cast<char>(random() & 0xFF);
-    return s;
 }
 
 // Forces the test's transform for the test's duration; skips, saying so, where the processor
@@ -85,31 +32,6 @@ class Md5Transforms : public testing::TestWithParam<TMd5Transform> {
                          << Md5TransformName(GetParam()) << " transform";
     }
     void TearDown() override { UseMd5Transform(before_); }
-
-    // The digest that the forced transform must give for bytes.
-    std::string Reference(const std::string& bytes) {
-#ifdef VARROW_OPENSSL_REFERENCE
-        return ReferenceMd5Hex(bytes);
-#else
-        MemoryStream stream(bytes);
-        UseMd5Transform(TMd5Transform::Portable);
-        const std::string hex = Md5Hex(stream);
-        UseMd5Transform(GetParam());
-        return hex;
-#endif
-    }
-
-    // Where the only reference is the portable transform, comparing it with itself proves
-    // nothing; RFC 1321's digests and the fixed ones check it instead.
-    bool HasIndependentReference() const {
-#ifdef VARROW_OPENSSL_REFERENCE
-        return true;
-#else
-        return GetParam() != TMd5Transform::Portable;
-#endif
-    }
-    static constexpr char kNoReference[] =
-        "no MD5 but the portable transform to compare it with in this build";
 
   private:
     TMd5Transform before_ = ActiveMd5Transform();
@@ -125,13 +47,11 @@ TEST_P(Md5Transforms, RfcTestSuite) {
 }
 
 TEST_P(Md5Transforms, EveryLengthUpTo1000Bytes) {
-    if (!HasIndependentReference())
-        GTEST_SKIP() << kNoReference;
     std::mt19937 random(1321);
     const std::string all = RandomBytes(1000, random);
     for (std::size_t n = 0; n <= 1000; ++n) {
         const std::string bytes = all.substr(0, n);
-        const std::string expected = Reference(bytes);
+        const std::string expected = ReferenceMd5Hex(bytes);
         // Block by block through BlockBuffer, and in runs straight from a stream's buffer.
         MemoryStream plain(bytes);
         PiecewiseStream buffered(bytes, TBufferedReadStream::kBufferSize);
@@ -141,8 +61,6 @@ TEST_P(Md5Transforms, EveryLengthUpTo1000Bytes) {
 }
 
 TEST_P(Md5Transforms, RandomLengthsAndContentsUpToSeveralMebibytes) {
-    if (!HasIndependentReference())
-        GTEST_SKIP() << kNoReference;
     std::mt19937 random(20261212);
     // Pieces that are whole blocks, that split blocks, and that are whole buffers.
     for (std::int32_t piece : {4096, 1000, 63, TBufferedReadStream::kBufferSize}) {
@@ -151,7 +69,7 @@ TEST_P(Md5Transforms, RandomLengthsAndContentsUpToSeveralMebibytes) {
         PiecewiseStream stream(bytes, piece);
         const std::int64_t start = random() % 200;
         stream.SetPosition(start);
-        EXPECT_EQ(Md5Hex(stream), Reference(bytes.substr(static_cast<std::size_t>(start))))
+        EXPECT_EQ(Md5Hex(stream), ReferenceMd5Hex(bytes.substr(static_cast<std::size_t>(start))))
             << n << " bytes from " << start << " in pieces of " << piece;
         EXPECT_EQ(stream.Position(), stream.Size());
     }

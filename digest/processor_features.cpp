@@ -1,4 +1,6 @@
-#include "digest/md5_transform.h"
+#include "digest/processor_features.h"
+
+#include <cstdint>
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <cpuid.h>
@@ -14,35 +16,52 @@ std::uint64_t ReadXcr0() {
     return std::uint64_t{high} << 32 | low;
 }
 
+struct TCpuidRegisters {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+};
+
+TCpuidRegisters Leaf1() {
+    TCpuidRegisters r;
+    __get_cpuid(1, &r.eax, &r.ebx, &r.ecx, &r.edx);
+    return r;
+}
+
+// Leaf 7, subleaf 0; all zero where the processor has no such leaf.
+TCpuidRegisters Leaf7() {
+    TCpuidRegisters r;
+    if (__get_cpuid_max(0, nullptr) >= 7)
+        __cpuid_count(7, 0, r.eax, r.ebx, r.ecx, r.edx);
+    return r;
+}
+
 bool ProcessorAndSystemRunAvx512() {
-    unsigned eax, ebx, ecx, edx;
-    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
-        return false;
     constexpr unsigned kOsxsave = 1u << 27;
-    if (!(ecx & kOsxsave))
+    if (!(Leaf1().ecx & kOsxsave))
         return false;
     // The system must save SSE, AVX, opmask and both halves of the ZMM state (XCR0 bits 1, 2,
     // 5, 6, 7); otherwise a thread switch would lose them.
     constexpr std::uint64_t kZmmState = 0b1110'0110;
     if ((ReadXcr0() & kZmmState) != kZmmState)
         return false;
-    if (__get_cpuid_max(0, nullptr) < 7)
-        return false;
-    __cpuid_count(7, 0, eax, ebx, ecx, edx);
     constexpr unsigned kAvx512f = 1u << 16, kAvx512vl = 1u << 31;
+    const unsigned ebx = Leaf7().ebx;
     return (ebx & kAvx512f) && (ebx & kAvx512vl);
+}
+
+bool ProcessorRunsShaNi() {
+    constexpr unsigned kSsse3 = 1u << 9, kSse41 = 1u << 19;
+    const unsigned ecx = Leaf1().ecx;
+    constexpr unsigned kSha = 1u << 29;
+    return (ecx & kSsse3) && (ecx & kSse41) && (Leaf7().ebx & kSha);
 }
 #else
 bool ProcessorAndSystemRunAvx512() {
     return false;
 }
-#endif
-
-TMd5Transform Fastest() {
-    return Avx512Usable() ? TMd5Transform::Avx512 : TMd5Transform::Portable;
+bool ProcessorRunsShaNi() {
+    return false;
 }
-
-TMd5Transform active = Fastest();
+#endif
 
 }  // namespace
 
@@ -51,21 +70,7 @@ bool Avx512Usable() {
     return usable;
 }
 
-Md5BlocksFunction Md5Blocks() {
-    return active == TMd5Transform::Avx512 ? Md5BlocksAvx512 : Md5BlocksPortable;
-}
-
-TMd5Transform ActiveMd5Transform() {
-    return active;
-}
-
-bool UseMd5Transform(TMd5Transform transform) {
-    if (transform == TMd5Transform::Avx512 && !Avx512Usable())
-        return false;
-    active = transform;
-    return true;
-}
-
-const char* Md5TransformName(TMd5Transform transform) {
-    return transform == TMd5Transform::Avx512 ? "avx512" : "portable";
+bool ShaNiUsable() {
+    static const bool usable = ProcessorRunsShaNi();
+    return usable;
 }
