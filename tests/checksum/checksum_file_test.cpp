@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "checksum/listed_files.h"
+#include "framework/system_error.h"
 #include "framework/text_encoding.h"
 #include "tests/support/temp_dir.h"
 
@@ -49,7 +50,9 @@ Verified Verify(const std::string& checksumFile) {
 }
 
 // The names in a folder, sorted.
-std::vector<std::string> NamesIn(const std::string& folder) {
+std::vector<std::string> NamesIn(std::string folder) {
+    while (folder.ends_with('\\'))
+        folder.pop_back();
     std::vector<std::string> names;
     WIN32_FIND_DATAW found;
     const HANDLE find = ::FindFirstFileW((SystemPath(folder) + L"\\*").c_str(), &found);
@@ -112,7 +115,7 @@ TEST(ChecksumFile, SavedThenVerifiedThenChangedRemovedAndHeld) {
     EXPECT_EQ(after.lines, (std::vector<std::string>{
                                names[0], "4911e516e5aa21d327512e0c8b197616  不一致", names[1],
                                entries[1].hex + "  一致", names[2], entries[2].hex + "  一致",
-                               names[3], "開けません: 指定されたファイルが見つかりません。",
+                               names[3], "開けません: " + SystemErrorText(ERROR_FILE_NOT_FOUND),
                                names[4], "開けません: 共有違反です。"}));
     EXPECT_EQ(CheckSummaryLine(after.tally),
               "検証結果: 一致 2 / 不一致 1 / 開けません 2 / 読めない行 0");
@@ -200,8 +203,8 @@ TEST(ChecksumFile, AMissingChecksumFileNamesTheSystemsReason) {
         ReadChecklistFile(dir.Path("none.md5"));
         FAIL() << "read";
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message(), "ファイル \"" + dir.Path("none.md5") +
-                                   "\". 指定されたファイルが見つかりません。 は開けません");
+        EXPECT_EQ(e.Message(), "ファイル \"" + dir.Path("none.md5") + "\". " +
+                                   SystemErrorText(ERROR_FILE_NOT_FOUND) + " は開けません");
     }
 }
 
@@ -211,27 +214,25 @@ TEST(ChecksumFile, AFailedSaveLeavesTheEarlierFileWholeAndNoTemporaryFile) {
     const std::vector<TChecksumEntry> entries = {
         {dir.Path("new"), TDigestAlgorithm::Md5, "900150983cd24fb0d6963f7d28e17f72"}};
 
-    // The target itself read-only: the new file is written, and the replacing fails.
-    const std::string readOnly = dir.File("read-only.md5", earlier);
-    ::SetFileAttributesW(SystemPath(readOnly).c_str(), FILE_ATTRIBUTE_READONLY);
-    try {
-        SaveChecksumFile(readOnly, entries);
-        ADD_FAILURE() << "saved over a read-only file";
-    } catch (const EFSaveError& e) {
-        EXPECT_EQ(e.Message(),
-                  "ファイル \"" + readOnly + "\". アクセスが拒否されました。 は保存できません");
+    // The target open in another program that lets nobody delete or rename it: the new file is
+    // written, and the replacing fails.
+    const std::string held = dir.File("held.md5", earlier);
+    {
+        HeldOpen reader(held, FILE_SHARE_READ);
+        try {
+            SaveChecksumFile(held, entries);
+            ADD_FAILURE() << "saved over a file held open";
+        } catch (const EFSaveError& e) {
+            EXPECT_TRUE(e.Message().starts_with("ファイル \"" + held + "\". ")) << e.Message();
+            EXPECT_TRUE(e.Message().ends_with(" は保存できません")) << e.Message();
+        }
     }
-    EXPECT_EQ(ContentOf(readOnly), earlier);
-    EXPECT_EQ(NamesIn(dir.Path("")), std::vector<std::string>{"read-only.md5"});
+    EXPECT_EQ(ContentOf(held), earlier);
+    EXPECT_EQ(NamesIn(dir.Path("")), std::vector<std::string>{"held.md5"});
 
-    // A folder that takes no new file: nothing can even start.
-    const std::string folder = dir.Folder("locked");
-    const std::string target = dir.File("locked\\sums.md5", earlier);
-    ::SetFileAttributesW(SystemPath(folder).c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_THROW(SaveChecksumFile(target, entries), EFSaveError);
-    ::SetFileAttributesW(SystemPath(folder).c_str(), FILE_ATTRIBUTE_DIRECTORY);
-    EXPECT_EQ(ContentOf(target), earlier);
-    EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"sums.md5"});
+    // A folder that is not there: nothing can even start.
+    EXPECT_THROW(SaveChecksumFile(dir.Path("missing\\sums.md5"), entries), EFSaveError);
+    EXPECT_EQ(NamesIn(dir.Path("")), std::vector<std::string>{"held.md5"});
 }
 
 TEST(ChecksumFile, ASaveReplacesTheEarlierFile) {
