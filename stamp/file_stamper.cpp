@@ -5,15 +5,19 @@
 
 bool LocalTimeToUtc(const SYSTEMTIME& local, const DYNAMIC_TIME_ZONE_INFORMATION& zone,
                     SYSTEMTIME& utc) {
-    // The rule of the local time's own year, where the system keeps one; this year's otherwise.
-    // (TzSpecificLocalTimeToSystemTimeEx does the same, but some systems that run this program
-    // lack it.)
-    TIME_ZONE_INFORMATION yearZone;
-    if (::GetTimeZoneInformationForYear(
+    // The rule of the local time's own year, where the system keeps one for the zone; the
+    // zone's current rule otherwise. (TzSpecificLocalTimeToSystemTimeEx does the same, but some
+    // systems that run this program lack it.)
+    TIME_ZONE_INFORMATION yearZone = {};
+    if (!::GetTimeZoneInformationForYear(
             local.wYear, const_cast<DYNAMIC_TIME_ZONE_INFORMATION*>(&zone), &yearZone)) {
-        return ::TzSpecificLocalTimeToSystemTime(&yearZone, &local, &utc);
+        yearZone.Bias = zone.Bias;
+        yearZone.StandardDate = zone.StandardDate;
+        yearZone.StandardBias = zone.StandardBias;
+        yearZone.DaylightDate = zone.DaylightDate;
+        yearZone.DaylightBias = zone.DaylightBias;
     }
-    return ::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc);
+    return ::TzSpecificLocalTimeToSystemTime(&yearZone, &local, &utc);
 }
 
 DWORD SetAllFileTimes(HANDLE file, std::uint32_t packedDate) {
