@@ -83,6 +83,8 @@ class TWinControl : public TComponent {
     // The brush for WM_CTLCOLOR*, or nullptr for the default.
     virtual HBRUSH CtlColor(HDC dc);
 
+    // A window inside the form that holds controls of the form's dialog navigation (a panel).
+    bool IsNestedContainer() const;
     TForm* ParentForm();
     int Scale(int designPixels);
     HFONT Font();
@@ -182,6 +184,7 @@ class TButton : public TWinControl {
 
   protected:
     CreateParams GetCreateParams() override;
+    void WndProc(TMessage& message) override;
     void CommandNotify(WORD code) override;
 
   private:

@@ -50,6 +50,9 @@ class TForm : public TWinControl {
   private:
     void Paint();
     void AddHints();
+    HWND FocusedChild() const;
+    void FocusControl(HWND control);
+    void RestoreFocus();
 
     int clientWidth_ = 0, clientHeight_ = 0;
     TBorderStyle borderStyle_ = TBorderStyle::Single;
@@ -62,6 +65,7 @@ class TForm : public TWinControl {
     int scaleNumerator_ = 0;  // the font's character height, once known
     TWinControl* activeControl_ = nullptr;
     HWND tooltip_ = nullptr;
+    HWND focusWhenDeactivated_ = nullptr;
 };
 
 // Makes a control owned by form on parent at the design's place, with its caption; extra
