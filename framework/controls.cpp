@@ -7,6 +7,7 @@
 #include "framework/application.h"
 #include "framework/exceptions.h"
 #include "framework/forms.h"
+#include "framework/popup_menu.h"
 #include "framework/system_error.h"
 #include "framework/text_encoding.h"
 
@@ -244,6 +245,15 @@ void TWinControl::WndProc(TMessage& m) {
             if (TWinControl* child = FromHandle(reinterpret_cast<HWND>(m.LParam))) {
                 if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(m.WParam))) {
                     m.Result = reinterpret_cast<LRESULT>(brush);
+                    return;
+                }
+            }
+            break;
+        case WM_CONTEXTMENU:
+            for (TWinControl* handler = this; handler != nullptr; handler = handler->parent_) {
+                if (handler->OnContextMenu) {
+                    handler->OnContextMenu(this, ContextMenuPoint(handle_, m.LParam));
+                    m.Result = 0;
                     return;
                 }
             }

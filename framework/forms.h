@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "framework/controls.h"
+#include "framework/shortcuts.h"
 
 constexpr int mrNone = 0;
 constexpr int mrOk = 1;
@@ -38,6 +39,9 @@ class TForm : public TWinControl {
     int ScaleValue(int designPixels);
 
     static TForm* FromHandle(HWND window);
+
+    // Key chords that reach the form from every one of its controls.
+    TShortcutList Shortcuts;
 
     TNotifyEvent OnShow;
     std::function<void(TObject*, HDC)> OnPaint;
