@@ -2,6 +2,11 @@
 // checks, Ctrl+Z, the Open dialog, and what a stamp drop then does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <iostream>
+#include <thread>
+
 #include "framework/settings.h"
 #include "framework/system_error.h"
 #include "framework/text_encoding.h"
@@ -264,4 +269,55 @@ TEST_F(StampMenuTest, ATimeOutsideTheStampYearsGoesInAndTheDropRefusesIt) {
     EXPECT_EQ(boxes.Boxes()[0].text,
               "ファイルの日付に設定できるのは 1980/01/01 から 2107/12/31 までの日時です.");
     EXPECT_TIMES(target, kOld);
+}
+
+TEST_F(StampMenuTest, ALongFolderWalkShowsProgressStopsOnEscAndTheUndoRestoresWhatItStamped) {
+    RecordedBoxes boxes;
+    const std::string root = dir.Folder("walk");
+    std::vector<std::string> files;
+    for (int i = 0; i < 2000; ++i)
+        files.push_back(dir.File("walk\\f" + std::to_string(i) + ".txt"));
+    std::vector<FileTimes> before;
+    for (const std::string& f : files)
+        before.push_back(TimesOf(f));
+    SetTimesOf(root, kOld);
+    RightClickAndPress(form->Panel1->WindowHandle(), {'R'});
+
+    // Another program's view: once the caption shows the walk's share, Esc.
+    HWND window = form->WindowHandle();
+    std::atomic<bool> done{false};
+    std::atomic<int> shownPercent{-1};
+    std::thread watcher([&] {
+        while (!done) {
+            wchar_t caption[64] = {};
+            DWORD_PTR got = 0;
+            if (::SendMessageTimeoutW(window, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(caption),
+                                      SMTO_ABORTIFHUNG, 1000, &got) &&
+                std::wstring_view(caption).starts_with(L"Varrow - ")) {
+                shownPercent = std::stoi(std::wstring(caption + 9));
+                ::PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+                return;
+            }
+            ::Sleep(5);
+        }
+    });
+    DropOnStampPanel({root});
+    done = true;
+    watcher.join();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(WindowText(window), "Varrow");
+    const auto stamped = std::count_if(files.begin(), files.end(), [](const std::string& f) {
+        return TimesOf(f).write == kStamped;
+    });
+    if (shownPercent < 0)
+        GTEST_SKIP() << "the walk was over before it showed its progress";
+    EXPECT_LT(stamped, 2000) << "Esc at " << shownPercent << "%";
+    EXPECT_EQ(TimesOf(root).write, kOld.write) << "the folder comes last";
+
+    SendKeys('Z', {VK_CONTROL});
+    RunLoopUntilIdle();
+    for (std::size_t i = 0; i < files.size(); ++i)
+        ASSERT_EQ(TimesOf(files[i]).write, before[i].write) << files[i];
+    std::cout << stamped << " of 2000 files were stamped and restored; Esc at " << shownPercent
+              << "%\n";
 }
