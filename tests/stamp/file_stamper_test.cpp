@@ -4,28 +4,21 @@
 
 #include "framework/system_error.h"
 #include "tests/support/moments.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/stamp_test.h"
 
 namespace {
 
 const ULONGLONG kOldTime = UtcFileTime(2001, 2, 3, 4, 5, 6);
 
-class StampFilesTest : public ::testing::Test {
+// In Berlin's zone: one hour ahead of UTC in winter, two in summer.
+class StampFilesTest : public StampTest {
   protected:
-    void SetUp() override {
-        // The expected UTC values below are Berlin's: one hour ahead in winter, two in summer.
-        TIME_ZONE_INFORMATION zone;
-        ::GetTimeZoneInformation(&zone);
-        ASSERT_EQ(zone.Bias, -60) << "run with TZ=Europe/Berlin";
-    }
-
+    // All three times alike, unlike the fixture's own.
     std::string OldFile(const std::string& name) {
         const std::string path = dir.File(name);
         SetTimesOf(path, kOldTime);
         return path;
     }
-
-    static FileTimes All(ULONGLONG t) { return {t, t, t}; }
 
     // Stamps with the date of the date picker and the time of day of the time picker.
     void Stamp(const TStrings& files, Moment date, Moment timeOfDay,
@@ -34,7 +27,6 @@ class StampFilesTest : public ::testing::Test {
         StampFiles(files, TDateTimePicker(date), timePicker, writer);
     }
 
-    TempDir dir;
     TDateTimePicker timePicker;
 };
 

@@ -16,7 +16,7 @@ std::vector<ShownItem> ItemsOf(HMENU menu) {
         const UINT state = (info.fType & MFT_SEPARATOR ? MF_SEPARATOR : 0) |
                            (info.fState & MFS_GRAYED ? MF_GRAYED : 0) |
                            (info.fState & MFS_CHECKED ? MF_CHECKED : 0);
-        items.push_back({WideToUtf8(text), state});
+        items.push_back({WideToUtf8(text), state, (info.fType & MFT_RADIOCHECK) != 0});
     }
     return items;
 }

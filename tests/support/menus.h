@@ -12,6 +12,7 @@
 struct ShownItem {
     std::string text;
     UINT state;  // MF_GRAYED, MF_CHECKED, MF_SEPARATOR
+    bool radio = false;
     bool operator==(const ShownItem&) const = default;
 };
 
