@@ -8,6 +8,8 @@
 #include "app/res/resource_ids.h"
 #include "app/version_text.h"
 #include "framework/application.h"
+#include "framework/file_names.h"
+#include "framework/resource_icon.h"
 #include "framework/text_encoding.h"
 
 const char kSupportMailAddress[] = "support@varrow.example";
@@ -115,9 +117,9 @@ TfrmAbout::TfrmAbout(TComponent* owner) : TForm(owner), VersionFile(OwnProgramPa
 }
 
 void TfrmAbout::FormShow(TObject*) {
-    // The file name goes to the system as UTF-16; the values come back in the code page of
-    // their table.
-    const std::wstring file = NameToWide(VersionFile).value_or(L"");
+    // The file name goes to the system as UTF-16, in the form that opens that very file; the
+    // values come back in the code page of their table.
+    const std::wstring file = OpenablePath(NameToWide(VersionFile).value_or(L""));
     DWORD ignored = 0;
     const DWORD size = ::GetFileVersionInfoSizeW(file.c_str(), &ignored);
     if (size == 0)
@@ -139,12 +141,10 @@ void TfrmAbout::FormShow(TObject*) {
 
 void TfrmAbout::FormPaint(TObject*, HDC dc) {
     // A failure to draw is of no consequence: the repaint goes on without the icon.
-    HICON icon = static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr),
-                                                 MAKEINTRESOURCEW(IDI_VARROW_MAIN), IMAGE_ICON, 32,
-                                                 32, LR_SHARED));
-    if (icon != nullptr) {
-        ::DrawIconEx(dc, ScaleValue(24), ScaleValue(24), icon, ScaleValue(32), ScaleValue(32), 0,
-                     nullptr, DI_NORMAL);
+    // Drawn from the image of its own size, not a 32-pixel one blown up.
+    const int size = ScaleValue(32);
+    if (HICON icon = ResourceIcon(IDI_VARROW_MAIN, size)) {
+        ::DrawIconEx(dc, ScaleValue(24), ScaleValue(24), icon, size, size, 0, nullptr, DI_NORMAL);
     }
 }
 

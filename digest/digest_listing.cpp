@@ -15,19 +15,31 @@ std::string Md5HexOfStream(TStream& stream) {
 }
 
 void ListDigests(const TStrings& files, TStrings& lines, const StreamOpener& open,
-                 TProgress& progress) {
-    for (int i = 0; i < files.Count(); ++i) {
-        const std::unique_ptr<TStream> file = open(files[i]);
-        lines.Add(files[i]);
-        std::string hex;
-        try {
-            hex = Md5HexOfStream(*file);
-        } catch (const EAbort&) {
-            // Stopped inside the file: the listing keeps whole entries only.
+                 TProgress& progress, const TListingRun& how, TDigestAlgorithm algorithm) {
+    std::vector<TDigestItem> items;
+    items.reserve(static_cast<std::size_t>(files.Count()));
+    for (int i = 0; i < files.Count(); ++i)
+        items.push_back({files[i], algorithm});
+    TDigestRunOptions options = how.options;
+    options.failures = TDigestFailures::StopAtFirst;
+
+    bool nameInHand = false;  // the last line is the name of a file still being digested
+    try {
+        RunDigests(std::move(items), open, std::move(options), how.wait, progress,
+                   [&](TDigestEvent& event) {
+                       if (event.kind == TDigestEvent::TKind::Opened) {
+                           lines.Add(files[event.index]);
+                           nameInHand = true;
+                           return;
+                       }
+                       nameInHand = false;
+                       if (event.outcome.kind != TDigestOutcome::TKind::Digest)
+                           std::rethrow_exception(event.outcome.error);
+                       lines.Add(std::move(event.outcome.hex));
+                   });
+    } catch (const EAbort&) {
+        if (nameInHand)
             lines.Delete(lines.Count() - 1);
-            throw;
-        }
-        lines.Add(std::move(hex));
-        progress.Advance(0);
+        throw;
     }
 }

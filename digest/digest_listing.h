@@ -1,22 +1,29 @@
 #pragma once
-// The digest listing: for each name, the name and then its MD5 digest in lower case.
+// The digest listing: for each name, the name and then its digest in lower case.
 #include <functional>
-#include <memory>
 #include <string>
 
+#include "digest/digest_engine.h"
 #include "framework/progress.h"
 #include "framework/stream.h"
 #include "framework/string_list.h"
 
-// Opens a name for reading with no sharing, or raises EFOpenError.
-using StreamOpener = std::function<std::unique_ptr<TStream>(const std::string& name)>;
+// How a listing runs: the engine's options (its failures are always StopAtFirst) and how the
+// caller's thread waits between events (by default on the run itself).
+struct TListingRun {
+    TDigestRunOptions options;
+    std::function<void(TDigestRun&)> wait;
+};
 
-// Appends two lines per name to lines. Stops at the first error: the names before it keep their
-// lines, and a name whose reading failed keeps its name line. Each whole entry advances progress
-// by 0, which gives its watcher a turn; when the watcher stops the work with EAbort while a file
-// is read, that file's name line is taken back.
+// Appends two lines per name to lines, in the names' order, digesting them on the run's
+// workers: a name line once its file is open, its digest line when the digest is done. Stops
+// at the first name that cannot be opened or read, with its error: the names before it keep
+// their lines, and a name whose reading failed keeps its name line. progress gets the bytes
+// digested and its turns on this thread; when it stops the work with EAbort, the name line of
+// the file in hand is taken back, so whole entries only remain.
 void ListDigests(const TStrings& files, TStrings& lines, const StreamOpener& open,
-                 TProgress& progress = NoProgress());
+                 TProgress& progress = NoProgress(), const TListingRun& how = {},
+                 TDigestAlgorithm algorithm = TDigestAlgorithm::Md5);
 
 // The lower-case hex digest of a whole stream, from position 0.
 std::string Md5HexOfStream(TStream& stream);

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
+#include "digest/file_digest_run.h"
 #include "framework/file_names.h"
-#include "framework/file_stream.h"
 #include "framework/text_encoding.h"
 
 namespace {
@@ -30,10 +30,13 @@ void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress
         progress.Advance(0);
     }
     progress.SetTotal(total);
-    const StreamOpener open = [&progress](const std::string& name) -> std::unique_ptr<TStream> {
-        auto file = std::make_unique<TFileStream>(name, fmOpenRead);
-        file->ReportReadsTo(progress);
-        return file;
-    };
-    ListDigests(files, lines, open, progress);
+    std::vector<std::string> names;
+    for (int i = 0; i < files.Count(); ++i)
+        names.push_back(files[i]);
+    TWindowAliveWait waiting;
+    TListingRun how;
+    how.options.threads = FileDigestThreads(names);
+    waiting.Wire(how.options);
+    how.wait = waiting.Wait();
+    ListDigests(files, lines, SequentialFileOpener(), progress, how);
 }

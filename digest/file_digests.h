@@ -2,7 +2,7 @@
 #include "digest/digest_listing.h"
 
 // Lists the digests of files named in UTF-8 (WTF-8), each opened for reading with no
-// sharing while it is read. The progress counts bytes: the total is the sum of the sizes the
-// files have beforehand (0 for a size that cannot be read), and every read from a file adds
-// what it read.
+// sharing while it is digested, on worker threads. The progress counts bytes: the total is the
+// sum of the sizes the files have beforehand (0 for a size that cannot be read), and the bytes
+// digested are added on the caller's thread while it waits, its window alive.
 void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress = NoProgress());

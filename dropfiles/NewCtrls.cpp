@@ -5,6 +5,7 @@
 #include "framework/application.h"
 #include "framework/exceptions.h"
 #include "framework/forms.h"
+#include "framework/message_hold.h"
 #include "framework/text_encoding.h"
 
 namespace {
@@ -99,19 +100,17 @@ void TFileDrop::UnhookWindow() {
 
 void TFileDrop::HookedWndProc(TMessage& m) {
     if (m.Msg == WM_DROPFILES) {
-        // A long drop lets the window take sent messages; a drop sent meanwhile, on this or
-        // any other drop target, waits for its end, so that the entries of two drops never mix.
-        if (dropInProgress_) {
-            ::PostMessageW(HookedWindow, WM_DROPFILES, m.WParam, m.LParam);
+        // A drop that arrives while another is in hand (a long drop lets the window take sent
+        // messages), or while a modal window or a message box is up, on this or any other drop
+        // target, waits for its end: the entries of two drops never mix, and one error box
+        // never stacks on another.
+        if (TMessageHold::Active()) {
+            TMessageHold::Keep(HookedWindow, m.Msg, m.WParam, m.LParam);
             return;
         }
         const auto drop = reinterpret_cast<HDROP>(m.WParam);
+        TMessageHold hold;  // until the error, if any, has been shown
         try {
-            // Over before the error is shown: drops made while its box is up are handled.
-            struct InProgress {
-                InProgress() { dropInProgress_ = true; }
-                ~InProgress() { dropInProgress_ = false; }
-            } inProgress;
             ProcessDrop(drop);
         } catch (...) {
             Application->HandleException(this);

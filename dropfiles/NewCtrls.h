@@ -48,6 +48,4 @@ class TFileDrop : public TComponent {
     HWND HookedWindow = nullptr;
     TObjectInstance HookInstance;
     WNDPROC SavedWndProc = nullptr;
-
-    static inline bool dropInProgress_ = false;
 };

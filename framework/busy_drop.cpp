@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/close_request.h"
 #include "framework/exceptions.h"
 #include "framework/forms.h"
 #include "framework/taskbar_progress.h"
@@ -37,10 +38,13 @@ TBusyDrop::TBusyDrop(TForm& form)
     : form_(form),
       window_(form.WindowHandle()),
       started_(::GetTickCount64()),
-      nextTurn_(started_ + kTurnInterval) {}
+      nextTurn_(started_ + kTurnInterval) {
+    form_.BeginWork();
+}
 
 TBusyDrop::~TBusyDrop() {
     Reset();
+    form_.EndWork();
 }
 
 void TBusyDrop::Advance(std::int64_t amount) {
@@ -63,7 +67,10 @@ void TBusyDrop::Turn(ULONGLONG now) {
          ++i) {
         ::DispatchMessageW(&msg);
     }
-    if (EscapePressed())
+    // The close button, Alt+F4 and WM_CLOSE stop the drop as Esc does; the form then closes.
+    if (TakeCloseRequest(window_))
+        ::SendMessageW(window_, WM_CLOSE, 0, 0);
+    if (form_.CloseRequested() || EscapePressed())
         throw EAbort();
     // Counted from the end of the turn, so that slow painting cannot crowd out the work.
     nextTurn_ = ::GetTickCount64() + kTurnInterval;

@@ -2,10 +2,10 @@
 // What a window shows and does while it works through a long drop on its one thread: every
 // 50 ms or so the work gives the window a turn, in which paint messages and messages sent by
 // other programs are handled (keyboard and mouse input waits until the drop ends), and Esc
-// stops the work. A drop that lasts longer than half a second shows its share done in the
-// caption ("Varrow - 37%") and on the taskbar button, and the busy cursor over the window.
-// Everything goes back to normal when the object ends, also when an error ends it, so before
-// the error is shown.
+// stops the work, as does a request to close the window, which then closes. A drop that lasts
+// longer than half a second shows its share done in the caption ("Varrow - 37%") and on the taskbar
+// button, and the busy cursor over the window. Everything goes back to normal when the object ends,
+// also when an error ends it, so before the error is shown.
 #include <windows.h>
 
 #include <functional>
@@ -24,7 +24,7 @@ class TBusyDrop final : public TProgress {
     TBusyDrop& operator=(const TBusyDrop&) = delete;
 
     void SetTotal(std::int64_t total) override { total_ = total; }
-    // Raises EAbort when the turn finds that the user pressed Esc.
+    // Raises EAbort when the turn finds that the user pressed Esc or asked to close the window.
     void Advance(std::int64_t amount) override;
 
     // Runs first in every turn, so that what the drop has made so far is painted in it.

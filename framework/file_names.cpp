@@ -4,6 +4,22 @@
 
 #include "framework/long_path.h"
 
+namespace {
+
+std::u16string Units(std::wstring_view text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+std::wstring Wide(std::u16string_view units) {
+    return std::wstring(units.begin(), units.end());
+}
+
+std::u16string SystemFullPath(std::u16string_view name) {
+    return Units(FullPathOf(Wide(name)));
+}
+
+}  // namespace
+
 std::wstring FullPathOf(const std::wstring& name) {
     std::wstring buffer(MAX_PATH, L'\0');
     DWORD length = ::GetFullPathNameW(name.c_str(), MAX_PATH, buffer.data(), nullptr);
@@ -19,8 +35,9 @@ std::wstring FullPathOf(const std::wstring& name) {
 }
 
 std::wstring OpenablePath(const std::wstring& name) {
-    const std::wstring full = FullPathOf(name);
-    const std::u16string path = PathForOpening(std::u16string(name.begin(), name.end()),
-                                               std::u16string(full.begin(), full.end()));
-    return std::wstring(path.begin(), path.end());
+    return Wide(PathForOpening(Units(name), SystemFullPath));
+}
+
+std::wstring ShownPath(const std::wstring& name) {
+    return Wide(PathForMessages(Units(name), SystemFullPath));
 }

@@ -1,11 +1,19 @@
 #pragma once
-// File names at the system's edge: how long names reach the file functions.
+// File names at the system's edge: the one way a name becomes the path the file functions open.
 #include <string>
 
 // The full path the system makes of name; empty when it makes none (a name too long even for
 // the extended-length form, for one).
 std::wstring FullPathOf(const std::wstring& name);
 
-// name as the file functions open it: unchanged while it is short, otherwise the extended-length
-// form of its full path, so a name of any length the system allows opens the file it names.
+// The path to hand to CreateFileW, GetFileAttributesExW, FindFirstFileW and every other function
+// that takes a file's name, for a name in UTF-16 (from NameToWide for a WTF-8 one, which refuses
+// what names no file). It opens the file the name spells and no other: a full drive or network
+// path without "." or ".." parts goes in its "\\?\" form at any length, so Win32 neither drops a
+// trailing dot or space nor takes "nul.txt" for a device; other names are resolved by the
+// system as before. A name holding U+0000 gives an empty path, which opens nothing.
 std::wstring OpenablePath(const std::wstring& name);
+
+// The path that names the file in a message: an exact full path as given, otherwise the
+// system's full path of it; never the "\\?\" form made for opening.
+std::wstring ShownPath(const std::wstring& name);

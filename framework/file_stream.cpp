@@ -4,11 +4,10 @@
 #include "framework/open_existing.h"
 #include "framework/system_error.h"
 
-TFileStream::TFileStream(const std::string& name, int mode)
+TFileStream::TFileStream(const std::string& name, int mode, DWORD flags)
     : name_(name),
-      file_(OpenExisting(name,
-                         mode == fmOpenReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ, 0,
-                         FILE_ATTRIBUTE_NORMAL)) {}
+      file_(OpenExisting(
+          name, mode == fmOpenReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ, 0, flags)) {}
 
 std::int64_t TFileStream::Size() const {
     LARGE_INTEGER size;
@@ -35,5 +34,5 @@ std::int32_t TFileStream::ReadSource(char* dest, std::int32_t count) {
 }
 
 void TFileStream::RaiseReadError(std::uint32_t systemCode) const {
-    throw EReadError(FileErrorMessage(name_, systemCode, "は読み込めません"));
+    throw EReadError(FileErrorMessage(name_, systemCode, "は読み込めません"), systemCode);
 }

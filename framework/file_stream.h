@@ -15,8 +15,9 @@ constexpr int fmOpenReadWrite = 2;
 class TFileStream final : public TBufferedReadStream {
   public:
     // name is WTF-8 and reaches the system as the same UTF-16, in the extended-length form when
-    // it is too long for the plain one. Raises EFOpenError.
-    TFileStream(const std::string& name, int mode);
+    // it is too long for the plain one. flags are CreateFile's attributes and flags
+    // (FILE_FLAG_SEQUENTIAL_SCAN for a file read once from start to end). Raises EFOpenError.
+    TFileStream(const std::string& name, int mode, DWORD flags = FILE_ATTRIBUTE_NORMAL);
 
     std::int64_t Size() const override;
     [[noreturn]] void RaiseReadError(std::uint32_t systemCode) const override;

@@ -3,7 +3,9 @@
 #include <commctrl.h>
 
 #include "framework/application.h"
+#include "framework/message_hold.h"
 #include "framework/modal_scope.h"
+#include "framework/resource_icon.h"
 #include "framework/text_encoding.h"
 
 namespace {
@@ -68,13 +70,11 @@ void TForm::CreateWnd() {
         flags |= SWP_NOMOVE;  // where the system put it
     }
     ::SetWindowPos(window, nullptr, left, top, width, height, flags);
-    // The program's main icon (resource 1), on the title bar and the taskbar button.
+    // The program's main icon (resource 1) in the sizes the screen's DPI asks for, on the
+    // title bar and the taskbar button.
     for (auto [kind, size] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
-        const int pixels = ::GetSystemMetrics(size);
-        if (HANDLE icon = ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                       pixels, pixels, LR_SHARED)) {
+        if (HICON icon = ResourceIcon(1, ::GetSystemMetrics(size)))
             ::SendMessageW(window, WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
-        }
     }
     if (Owner() != nullptr) {
         if (auto* ownerControl = dynamic_cast<TWinControl*>(Owner())) {
@@ -183,6 +183,15 @@ void TForm::Close() {
     }
 }
 
+void TForm::EndWork() {
+    if (--working_ > 0 || !closeRequested_)
+        return;
+    closeRequested_ = false;
+    // Asked again once the handler is done, and after any box it shows.
+    if (HandleAllocated())
+        TMessageHold::Post(WindowHandle(), WM_CLOSE, 0, 0);
+}
+
 void TForm::Release() {
     if (HandleAllocated())
         ::PostMessageW(WindowHandle(), CM_RELEASE, 0, 0);
@@ -213,7 +222,10 @@ void TForm::WndProc(TMessage& m) {
             Paint();
             return;
         case WM_CLOSE:
-            Close();
+            if (working_ > 0)
+                closeRequested_ = true;
+            else
+                Close();
             return;
         case WM_ACTIVATE:
             // The focus leaves with the user and comes back where it was, as in a dialog.

@@ -35,6 +35,13 @@ class TForm : public TWinControl {
     // Destroys the form once the message being handled is done.
     void Release();
 
+    // Long work inside a message handler that gives the window turns (a long drop) runs between
+    // these. A request to close the form meanwhile only marks it: the work sees the mark at its
+    // next turn and stops, and the form closes when the last of them has ended.
+    void BeginWork() { ++working_; }
+    void EndWork();
+    bool CloseRequested() const { return closeRequested_; }
+
     // Design pixels to screen pixels: the font's actual text height over 12.
     int ScaleValue(int designPixels);
 
@@ -65,6 +72,8 @@ class TForm : public TWinControl {
     bool showHint_ = false;
     bool contextHelp_ = false;
     bool modal_ = false;
+    int working_ = 0;
+    bool closeRequested_ = false;
     int modalResult_ = mrNone;
     int scaleNumerator_ = 0;  // the font's character height, once known
     TWinControl* activeControl_ = nullptr;

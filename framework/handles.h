@@ -55,3 +55,11 @@ struct IconTraits {
     static void Close(Handle h) { ::DestroyIcon(h); }
 };
 using UniqueIcon = UniqueOwner<IconTraits>;
+
+// Events, threads and other kernel objects, whose "no handle" is null.
+struct KernelHandleTraits {
+    using Handle = HANDLE;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::CloseHandle(h); }
+};
+using UniqueKernelHandle = UniqueOwner<KernelHandleTraits>;

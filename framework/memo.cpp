@@ -73,6 +73,18 @@ void TMemo::AppendToWindow(std::size_t from) {
     const auto end = static_cast<WPARAM>(::GetWindowTextLengthW(WindowHandle()));
     ::SendMessageW(WindowHandle(), EM_SETSEL, end, static_cast<LPARAM>(end));
     ::SendMessageW(WindowHandle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    ShowLastLineFromItsStart();
+}
+
+void TMemo::ShowLastLineFromItsStart() {
+    // The append leaves the caret at the end of the last line and the box scrolled right to
+    // it, hiding the start of every line (the drive of a name, the first digits of a digest).
+    HWND window = WindowHandle();
+    const LRESULT lastLine = ::SendMessageW(window, EM_GETLINECOUNT, 0, 0) - 1;
+    const LRESULT start = ::SendMessageW(window, EM_LINEINDEX, static_cast<WPARAM>(lastLine), 0);
+    ::SendMessageW(window, EM_SETSEL, static_cast<WPARAM>(start), start);
+    ::SendMessageW(window, EM_SCROLLCARET, 0, 0);
+    ::SendMessageW(window, WM_HSCROLL, SB_LEFT, 0);
 }
 
 void TMemo::RemoveFromWindow(std::size_t index) {

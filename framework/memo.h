@@ -59,6 +59,7 @@ class TMemo : public TWinControl {
     friend class TMemoLines;
     // Appends lines_[from, end) after the text, as the last lines.
     void AppendToWindow(std::size_t from);
+    void ShowLastLineFromItsStart();
     // Removes line index, which the window shows, with its line break.
     void RemoveFromWindow(std::size_t index);
     TMemoLines lines_;

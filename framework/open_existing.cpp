@@ -25,6 +25,6 @@ UniqueFileHandle OpenExisting(const std::string& name, DWORD access, DWORD share
     DWORD code = 0;
     UniqueFileHandle file = TryOpenExisting(name, access, share, flags, code);
     if (!file)
-        throw EFOpenError(FileErrorMessage(name, code, "は開けません"));
+        throw EFOpenError(FileErrorMessage(name, code, "は開けません"), code);
     return file;
 }

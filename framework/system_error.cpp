@@ -2,6 +2,7 @@
 
 #include "framework/file_names.h"
 #include "framework/text_encoding.h"
+#include "framework/wtf8.h"
 
 std::string SystemErrorText(DWORD code) {
     wchar_t buffer[256];
@@ -15,9 +16,11 @@ std::string SystemErrorText(DWORD code) {
 }
 
 std::string FullPathName(const std::string& name) {
-    const std::optional<std::wstring> wide = NameToWide(name);
-    const std::wstring full = wide ? FullPathOf(*wide) : std::wstring();
-    return full.empty() ? name : WideToUtf8(full);
+    // Not NameToWide: a name it refuses for a U+0000 is still shown, with what follows it.
+    const std::optional<std::u16string> units = Utf16FromWtf8(name);
+    if (!units)
+        return name;
+    return WideToUtf8(ShownPath(std::wstring(units->begin(), units->end())));
 }
 
 std::string FileErrorMessage(const std::string& name, DWORD code, const char* ending) {

@@ -8,8 +8,9 @@
 // stops removed; empty when the system has no text for it.
 std::string SystemErrorText(DWORD code);
 
-// The full path the system makes of a name, both UTF-8; the name itself when the system makes
-// none, so that a message always names what was given.
+// The path that names a file in a message, both UTF-8: a full path as given, the full path the
+// system makes of any other name, and the name itself when the system makes none, so that a
+// message always names what was given.
 std::string FullPathName(const std::string& name);
 
 // "ファイル "<full path>". <system text> <ending>", the shape of every file error the user sees.

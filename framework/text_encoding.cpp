@@ -23,6 +23,9 @@ std::string WideToUtf8(std::wstring_view wide) {
 }
 
 std::optional<std::wstring> NameToWide(std::string_view name) {
+    // The system reads a name only up to a U+0000, so what it would open is another file.
+    if (name.find('\0') != std::string_view::npos)
+        return std::nullopt;
     const std::optional<std::u16string> units = Utf16FromWtf8(name);
     if (!units)
         return std::nullopt;

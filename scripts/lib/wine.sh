@@ -110,7 +110,10 @@ varrow_stop_wine() {
     varrow_as_wine_user /usr/lib/wine/wineserver -k </dev/null >/dev/null 2>&1 || true
 }
 
-# Starts Xvfb on a free display and exports DISPLAY; VARROW_XVFB_PID names it.
+# Starts Xvfb on a free display with a window manager (openbox) on it, and exports DISPLAY;
+# VARROW_XVFB_PID and VARROW_WM_PID name them. Without a window manager Wine holds a closing
+# message box for about two seconds, waiting for the X server to confirm it withdrawn, which
+# no desktop does; tests that time anything around a box would measure that.
 varrow_start_display() {
     local n=90
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
@@ -122,9 +125,20 @@ varrow_start_display() {
         sleep 0.1
     done
     export DISPLAY=":$n"
+    openbox --sm-disable >/dev/null 2>&1 &
+    VARROW_WM_PID=$!
+    for i in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
 }
 
 varrow_stop_display() {
+    if [ -n "${VARROW_WM_PID:-}" ]; then
+        kill "$VARROW_WM_PID" 2>/dev/null || true
+        wait "$VARROW_WM_PID" 2>/dev/null || true
+        VARROW_WM_PID=
+    fi
     if [ -n "${VARROW_XVFB_PID:-}" ]; then
         kill "$VARROW_XVFB_PID" 2>/dev/null || true
         wait "$VARROW_XVFB_PID" 2>/dev/null || true

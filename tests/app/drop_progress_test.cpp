@@ -224,3 +224,90 @@ TEST_F(DropProgressTest, AShortDropShowsNoProgressAtAll) {
     EXPECT_EQ(WindowText(form->WindowHandle()), "Varrow");
     EXPECT_TRUE(boxes.Boxes().empty());
 }
+
+namespace {
+
+enum class CloseWay { CloseButton, AltF4, PostedClose };
+
+void PressAltF4() {
+    INPUT keys[4] = {};
+    const WORD codes[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = codes[i];
+        keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    ::SendInput(4, keys, sizeof(INPUT));
+}
+
+class CloseMidDigestTest : public DropProgressTest,
+                           public ::testing::WithParamInterface<CloseWay> {};
+
+}  // namespace
+
+TEST_P(CloseMidDigestTest, StopsTheDigestWithWholeEntriesAndClosesWithinASecond) {
+    RecordedBoxes boxes;
+    const std::string a = dir.File("a.txt", "abc");
+    // A name wider than the text box, and the last line while it is read.
+    const std::string big = SparseFile(dir, std::string(60, 'b') + ".bin", 8LL << 30);
+    HWND window = form->WindowHandle(), memo = form->memMD5Digest->WindowHandle();
+    const POINT closeButton = CloseButtonOf(window);
+    ::SetForegroundWindow(window);
+    PumpMessages();
+
+    // Where the text box is scrolled to in the middle of the drop.
+    std::atomic<int> scrolledMidDrop{-1};
+    form->OnPaint = [&](TObject*, HDC) {
+        if (PercentIn(WindowText(window)) >= 0)
+            scrolledMidDrop = ::GetScrollPos(memo, SB_HORZ);
+    };
+    std::atomic<ULONGLONG> asked{0};
+    std::thread user([&] {
+        // Well into the drop: its progress is showing.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            wchar_t text[64] = {};
+            DWORD_PTR got = 0;
+            ::SendMessageTimeoutW(window, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text),
+                                  SMTO_ABORTIFHUNG, 2000, &got);
+            if (PercentIn(WideToUtf8(text)) >= 5 || std::chrono::steady_clock::now() > giveUp)
+                break;
+            ::Sleep(10);
+        }
+        ::InvalidateRect(window, nullptr, FALSE);
+        for (int i = 0; i < 500 && scrolledMidDrop < 0; ++i)
+            ::Sleep(10);
+        asked = ::GetTickCount64();
+        switch (GetParam()) {
+            case CloseWay::CloseButton:
+                SendMouseClickAt(closeButton);
+                break;
+            case CloseWay::AltF4:
+                PressAltF4();
+                break;
+            case CloseWay::PostedClose:
+                ::PostMessageW(window, WM_CLOSE, 0, 0);
+                break;
+        }
+    });
+    ::PostMessageW(form->Panel2->WindowHandle(), WM_DROPFILES,
+                   reinterpret_cast<WPARAM>(MakeDrop({a, big})), 0);
+    while (::IsWindow(window) && Application->HandleMessage()) {
+    }
+    const ULONGLONG closed = ::GetTickCount64();
+    user.join();
+    PumpMessages();  // the end of the program's loop that the closing window asks for
+
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_LT(closed - asked, 1000u);
+    const TStrings& lines = form->memMD5Digest->Lines();
+    ASSERT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines[0], a);
+    EXPECT_EQ(lines[1], kAbcMd5);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(scrolledMidDrop, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CloseMidDigestTest,
+                         ::testing::Values(CloseWay::CloseButton, CloseWay::AltF4,
+                                           CloseWay::PostedClose));

@@ -111,6 +111,8 @@ TEST_F(FileNamesTest, EachNameStampsAndDigestsExactlyTheDroppedFileOnBothPanels)
     // A name cut to the plain form's 259 units lands in the same folder.
     const std::wstring name300Cut = name300.substr(0, 259 - folder.size());
     ASSERT_EQ(name300Cut.find(L'\\'), longFolder.size());
+    const std::wstring longDotted = Repeat(L"L", 250) + L".";
+    ASSERT_GT(folder.size() + longDotted.size(), 260u);
 
     const struct {
         const char* what;
@@ -127,6 +129,18 @@ TEST_F(FileNamesTest, EachNameStampsAndDigestsExactlyTheDroppedFileOnBothPanels)
         {"spaces", L" 空白  入り .txt", {L"空白  入り .txt", L"空白 入り.txt"}, true},
         {"300 units", name300, {name300Cut}, true},
         {"1,000 units", name1000, {}, true},
+        // Names Win32's plain-path rules read as another file or as a device.
+        {"a trailing dot", L"report.", {L"report"}, true},
+        {"a trailing blank", L"data.txt ", {L"data.txt"}, true},
+        {"trailing dots and blanks", L"memo. .", {L"memo", L"memo. "}, true},
+        {"NUL device name", L"nul.txt", {}, true},
+        {"CON device name", L"con.txt", {}, true},
+        {"AUX device name", L"aux.log", {}, true},
+        {"COM1 device name in a folder with a trailing dot",
+         L"sub.\\COM1.txt",
+         {L"sub\\COM1.txt"},
+         true},
+        {"over 260 units, ending in a dot", longDotted, {longDotted.substr(0, 250)}, true},
     };
     std::string memo;
     for (const auto& c : cases) {
@@ -179,6 +193,8 @@ TEST_F(FileNamesTest, AnOpenFailureNamesTheWholePathAndEndsTheDrop) {
          folder + Repeat(L"m", 200) + L"\\" + Repeat(L"n", 200) + L"\\" +
              Repeat(L"見つからない", 10) + L".txt"},
         {"a path too long even for the extended-length form", folder + Repeat(L"z", 33'000)},
+        {"a missing name that is the file's own with a dot after it", good + L"."},
+        {"a missing name that is a device's with an extension", folder + L"nul.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,6 +214,32 @@ TEST_F(FileNamesTest, AnOpenFailureNamesTheWholePathAndEndsTheDrop) {
         EXPECT_EQ(TimesOf(WideToUtf8(good)), (FileTimes{kOldTime, kOldTime, kOldTime}));
         EXPECT_EQ(MemoText(), "");
     }
+}
+
+TEST_F(FileNamesTest, ANameHoldingUPlus0000IsRefusedNotCutShort) {
+    // No drop carries such a name (its list ends each name at a U+0000); a list read from a
+    // file could. The handlers get it as a drop would hand it over.
+    const std::string folder = dir.Path("");
+    const std::string cut = folder + "a", shown = folder + "a\uFFFDb.txt";
+    Prepare(cut, "namesake");
+    TStringList files{std::string(folder + "a") + '\0' + "b.txt", cut};
+    for (TFileDrop* drop : {form->FileDrop1, form->FileDrop2}) {
+        RecordedBoxes boxes;
+        try {
+            drop->OnFileDrop(drop, files.Count(), files, 10, 20);
+            ADD_FAILURE() << "no refusal";
+        } catch (...) {
+            Application->HandleException(drop);
+        }
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        // Wine's text for ERROR_INVALID_NAME.
+        EXPECT_EQ(boxes.Boxes()[0].text,
+                  "ファイル \"" + shown + "\". 名前は正しくありません。 は開けません.");
+        EXPECT_EQ(TimesOf(cut).creation, kOldTime);
+        EXPECT_EQ(TimesOf(cut).write, kOldTime);
+        EXPECT_EQ(ContentOf(cut), "namesake");
+    }
+    EXPECT_EQ(MemoText(), "");
 }
 
 TEST_F(FileNamesTest, ALoneSurrogateOpensItsOwnFileAndShowsAsAReplacement) {

@@ -16,15 +16,6 @@
 
 namespace {
 
-class FixedClock : public LocalClock {
-  public:
-    explicit FixedClock(Moment now) : now_(now) {}
-    Moment Now() override { return now_; }
-
-  private:
-    Moment now_;
-};
-
 RECT RectInParent(HWND window) {
     RECT r;
     ::GetWindowRect(window, &r);
@@ -178,6 +169,31 @@ TEST_F(VarrowWindowTest, DropsOnTheLowerPanelAppendDigestLines) {
     EXPECT_EQ(MemoText(), a + "\r\n900150983cd24fb0d6963f7d28e17f72\r\n" + e +
                               "\r\nd41d8cd98f00b204e9800998ecf8427e\r\n" + a +
                               "\r\n900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(VarrowWindowTest, AfterEachDropTheListShowsItsLastLinesFromTheirFirstColumn) {
+    RecordedBoxes boxes;
+    TempDir dir;
+    HWND memo = form->memMD5Digest->WindowHandle();
+    // Names wider than the box, and soon more lines than it shows.
+    for (int i = 0; i < 6; ++i) {
+        SendDrop(form->Panel2->WindowHandle(),
+                 {dir.File(std::string(50, 'w') + std::to_string(i) + ".txt", "abc")});
+        EXPECT_EQ(::GetScrollPos(memo, SB_HORZ), 0) << i;
+        const auto first = static_cast<WPARAM>(::SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
+        const LRESULT firstShown =
+            ::SendMessageW(memo, EM_POSFROMCHAR, ::SendMessageW(memo, EM_LINEINDEX, first, 0), 0);
+        EXPECT_GE(static_cast<short>(LOWORD(firstShown)), 0) << i;
+        const LRESULT lastLine = ::SendMessageW(memo, EM_GETLINECOUNT, 0, 0) - 1;
+        const LRESULT lastShown = ::SendMessageW(
+            memo, EM_POSFROMCHAR, ::SendMessageW(memo, EM_LINEINDEX, lastLine, 0), 0);
+        RECT client;
+        ::GetClientRect(memo, &client);
+        EXPECT_GE(static_cast<short>(HIWORD(lastShown)), 0) << i;
+        EXPECT_LT(static_cast<short>(HIWORD(lastShown)), client.bottom) << i;
+    }
+    EXPECT_GT(::SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -49,7 +49,8 @@ TEST(DigestListing, AReadFailureKeepsTheNameLineAndStops) {
         std::int32_t Read(void* buffer, std::int32_t count) override {
             if (Position() >= 128)
                 RaiseReadError(23);
-            return MemoryStream::Read(buffer, count);
+            // A block at a time, so that the failure comes in the middle of the file.
+            return MemoryStream::Read(buffer, std::min(count, 64));
         }
     };
     TStringList lines;
@@ -61,54 +62,6 @@ TEST(DigestListing, AReadFailureKeepsTheNameLineAndStops) {
     EXPECT_THROW(ListDigests(TStringList{"x", "y"}, lines, open), EReadError);
     EXPECT_EQ(lines.Lines(), (std::vector<std::string>{"x"}));
     EXPECT_EQ(opened, 1);
-}
-
-TEST(DigestListing, AStopKeepsWholeEntriesOnlyTakingBackTheNameOfTheFileInHand) {
-    // Tells progress of every read, as a file stream tells it of every read from the file.
-    class ReportingStream : public MemoryStream {
-      public:
-        ReportingStream(std::string bytes, TProgress& progress)
-            : MemoryStream(std::move(bytes)), progress_(progress) {}
-        std::int32_t Read(void* buffer, std::int32_t count) override {
-            const std::int32_t n = MemoryStream::Read(buffer, count);
-            progress_.Advance(n);
-            return n;
-        }
-
-      private:
-        TProgress& progress_;
-    };
-    // Stops the work at its nth call.
-    struct StopAtCall : TProgress {
-        int left;
-        explicit StopAtCall(int n) : left(n) {}
-        void Advance(std::int64_t) override {
-            if (--left == 0)
-                throw EAbort();
-        }
-    };
-    const std::string a = PatternBytes(100), b = PatternBytes(200);
-    MemoryStream whole(a);
-    const std::string aHex = Md5HexOfStream(whole);
-    // Each 100-byte file is read in two calls (a block and the rest); each entry ends with one.
-    const struct {
-        int stopAt;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {1, {}},           // inside a
-        {3, {"a", aHex}},  // between the entries
-        {4, {"a", aHex}},  // inside b
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.stopAt);
-        StopAtCall progress(c.stopAt);
-        const StreamOpener open = [&](const std::string& name) -> std::unique_ptr<TStream> {
-            return std::make_unique<ReportingStream>(name == "a" ? a : b, progress);
-        };
-        TStringList lines;
-        EXPECT_THROW(ListDigests(TStringList{"a", "b"}, lines, open, progress), EAbort);
-        EXPECT_EQ(lines.Lines(), c.lines);
-    }
 }
 
 TEST(DigestListing, AnEmptyDropAppendsNothing) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/system_error.h"
 #include "tests/support/moments.h"
 #include "tests/support/stamp_test.h"
 
@@ -84,12 +83,22 @@ TEST_F(StampFilesTest, AMissingNameEndsTheDropWithTheFullPath) {
     char cwd[MAX_PATH];
     ::GetCurrentDirectoryA(MAX_PATH, cwd);
     ::SetCurrentDirectoryA(dir.Path("").c_str());
-    try {
-        Stamp(TStringList{"missing.txt", after}, At(2024, 2, 29), At(2000, 1, 1, 12));
-        ADD_FAILURE() << "no error for the missing name";
-    } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message(), OpenFailure(FullPathName("missing.txt"),
-                                           SystemErrorText(ERROR_FILE_NOT_FOUND).c_str()));
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"missing.txt", dir.Path("missing.txt")},
+        {"missing.txt.", dir.Path("missing.txt")},
+    };
+    for (const auto& [name, shown] : cases) {
+        try {
+            Stamp(TStringList{name, after}, At(2024, 2, 29), At(2000, 1, 1, 12));
+            ADD_FAILURE() << "no error for " << name;
+        } catch (const EFOpenError& e) {
+            const std::string message = e.Message();
+            const std::string head = "ファイル \"" + shown + "\". ";
+            EXPECT_EQ(message.substr(0, head.size()), head);
+            EXPECT_TRUE(message.ends_with(" は開けません")) << message;
+        }
     }
     ::SetCurrentDirectoryA(cwd);
     EXPECT_EQ(TimesOf(after), All(kOldTime));

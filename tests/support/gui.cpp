@@ -162,10 +162,9 @@ void PumpMessages() {
 
 namespace {
 
-void SendClick(HWND window, DWORD down, DWORD up) {
-    RECT r;
-    ::GetWindowRect(window, &r);
-    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+// A click of the given buttons at a point of the screen.
+void SendClickAt(POINT point, DWORD down, DWORD up) {
+    const int x = point.x, y = point.y;
     const int width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
     INPUT inputs[3] = {};
     for (INPUT& input : inputs) {
@@ -179,7 +178,17 @@ void SendClick(HWND window, DWORD down, DWORD up) {
     ::SendInput(3, inputs, sizeof(INPUT));
 }
 
+void SendClick(HWND window, DWORD down, DWORD up) {
+    RECT r;
+    ::GetWindowRect(window, &r);
+    SendClickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2}, down, up);
+}
+
 }  // namespace
+
+void SendMouseClickAt(POINT point) {
+    SendClickAt(point, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+}
 
 void SendMouseClick(HWND window) {
     SendClick(window, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
@@ -233,6 +242,29 @@ void RunLoopUntilIdle(DWORD quietMilliseconds) {
             quietSince = ::GetTickCount();
         return ::GetTickCount() - quietSince >= quietMilliseconds;
     });
+}
+
+POINT CloseButtonOf(HWND window) {
+    RECT r;
+    ::GetWindowRect(window, &r);
+    RECT client;
+    ::GetClientRect(window, &client);
+    ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    // Along the middle of the title bar, from the right: the middle of the first run of
+    // HTCLOSE.
+    const int y = (r.top + client.top) / 2;
+    int first = -1, last = -1;
+    for (int x = r.right - 1; x > r.left; --x) {
+        const LRESULT hit = ::SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+        if (hit == HTCLOSE) {
+            last = last < 0 ? x : last;
+            first = x;
+        } else if (last >= 0) {
+            break;
+        }
+    }
+    EXPECT_GE(last, 0) << "no close button";
+    return {(first + last) / 2, y};
 }
 
 void ClickWithTheMouse(HWND window) {

@@ -55,6 +55,10 @@ void PumpMessages();
 // A left click in the middle of a window through the system's mouse input, as the user's hand
 // makes it: a disabled or covered window does not get it.
 void SendMouseClick(HWND window);
+// The same at a point of the screen.
+void SendMouseClickAt(POINT point);
+// A point of the window's close button on its title bar, found as the system hit-tests it.
+POINT CloseButtonOf(HWND window);
 // The same, and dispatches what follows for a while.
 void ClickWithTheMouse(HWND window);
 // A right click in the middle of a window through the system's mouse input.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "stamp/moment.h"
+#include "stamp/presets.h"
 
 inline Moment At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
     return MomentFromFields({y, mo, d, h, mi, s, ms});
@@ -15,3 +16,13 @@ constexpr double kOneMillisecond = 1.0 / 86'400'000;
 inline std::int64_t Millis(Moment m) {
     return std::llround(m * static_cast<double>(kMillisecondsPerDay));
 }
+
+// A clock that always reads the same moment.
+class FixedClock : public LocalClock {
+  public:
+    explicit FixedClock(Moment now) : now_(now) {}
+    Moment Now() override { return now_; }
+
+  private:
+    Moment now_;
+};

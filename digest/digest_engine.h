@@ -1,0 +1,138 @@
+#pragma once
+// The digest engine: digests a list of files on worker threads, each file whole on one thread
+// and read ahead of its hashing, and hands the results to the caller's thread strictly in list
+// order. Two ways to meet a failure:
+//   StopAtFirst (a drop): the first item in list order that cannot be opened or read ends the
+//     run; items after it are given up as soon as it is found and are never reported.
+//   ReportEach (a verification): every item is reported, a failure like any result.
+// The caller's thread only takes what is ready (Take) and waits in between, in whatever way
+// suits it (WaitForNews, or its own wait that onSettled ends), so a window stays alive.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "digest/digest_algorithm.h"
+#include "framework/stream.h"
+
+// Opens a name for reading with no sharing, or raises EFOpenError. Called on worker threads.
+using StreamOpener = std::function<std::unique_ptr<TStream>(const std::string& name)>;
+
+struct TDigestItem {
+    std::string name;  // as the user gave it; the opener makes it a file
+    TDigestAlgorithm algorithm = TDigestAlgorithm::Md5;
+};
+
+enum class TDigestFailures { StopAtFirst, ReportEach };
+
+struct TDigestOutcome {
+    enum class TKind { Digest, OpenFailed, ReadFailed };
+    TKind kind = TKind::Digest;
+    std::string hex;  // lower case, for a digest
+    // For a failure: the error as it was raised (rethrow it to report it as a drop does), its
+    // message, and the system's error code where the error carries one (else 0).
+    std::exception_ptr error;
+    std::string message;
+    std::uint32_t systemCode = 0;
+};
+
+struct TDigestEvent {
+    enum class TKind {
+        Opened,   // the item is open and being digested (never sent for an open failure)
+        Finished  // its outcome is known
+    };
+    TKind kind;
+    int index;
+    TDigestOutcome outcome;  // for Finished
+};
+
+struct TDigestRunOptions {
+    int threads = 1;  // worker threads, at least 1
+    TDigestFailures failures = TDigestFailures::StopAtFirst;
+    std::int32_t bufferSize = 1 << 20;  // the read-ahead ring of each worker
+    int buffersPerFile = 4;
+    // Called once, on a worker thread, when every item to be reported is finished: for a caller
+    // that waits on something of its own rather than in WaitForNews.
+    std::function<void()> onSettled;
+};
+
+class TDigestRun {
+  public:
+    TDigestRun(std::vector<TDigestItem> items, StreamOpener open, TDigestRunOptions options);
+    // Stops the workers and waits for them: no worker runs and no file is open afterwards.
+    ~TDigestRun();
+    TDigestRun(const TDigestRun&) = delete;
+    TDigestRun& operator=(const TDigestRun&) = delete;
+
+    // The next event in item order, if it is ready: Opened then Finished for each item (Finished
+    // alone for an item that could not be opened).
+    std::optional<TDigestEvent> Take();
+    // Everything to be reported has been taken, or the run was stopped.
+    bool Done() const;
+    // Blocks until an event is ready, the run is done, or most has passed.
+    void WaitForNews(std::chrono::milliseconds most);
+    // Bytes digested since the last call.
+    std::int64_t TakeBytesDone();
+    // Gives up the items in hand within a buffer's worth of work; nothing more is reported.
+    void Stop();
+
+  private:
+    enum class TState { Waiting, Opened, Finished };
+    struct Entry {
+        TState state = TState::Waiting;
+        TDigestOutcome outcome;
+    };
+
+    void Work();
+    // Takes the next item, once no other worker holds a file of the same name; -1 when none
+    // is left to take.
+    int Claim();
+    void Digest(int index, class TReadAhead& reader);
+    bool GivesUp(int index) const { return stopping_ || index >= limit_; }
+    void MarkOpened(int index);
+    void Finish(int index, TDigestOutcome outcome);
+    bool FrontReady() const;  // under mutex_
+
+    const std::vector<TDigestItem> items_;
+    const StreamOpener open_;
+    const TDigestRunOptions options_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable news_;
+    std::vector<Entry> entries_;
+    int next_ = 0;  // the next item a worker takes
+    // Names that workers hold now. A name dropped twice is opened after its first digest
+    // closed it, as one thread would: opened with no sharing, it would otherwise fail.
+    std::multiset<std::string> inHand_;
+    int settled_ = 0;           // items [0, settled_) are finished
+    bool settledTold_ = false;  // onSettled has been called
+    int front_ = 0;             // the next item to report
+    bool frontOpenedTaken_ = false;
+    std::atomic<int> limit_;  // items from here on are not reported
+    std::atomic<bool> stopping_{false};
+    std::atomic<std::int64_t> bytesDone_{0};
+    std::int64_t bytesTaken_ = 0;
+    std::vector<std::thread> workers_;
+};
+
+// The worker threads for a run: one per core, at most 8, one when the files lie on a disk that
+// pays for seeking (parallel reads would make it seek back and forth), never more than items.
+// wanted, when positive, overrides the core count (benchmarks compare with one thread).
+int DigestThreadCount(int cores, bool seekPenalty, int items, int wanted = 0);
+
+// Runs items and hands every event to onEvent on this thread, in item order. Between events
+// the thread waits with wait (by default in the run's WaitForNews) and gives progress the bytes
+// digested, which also gives it its turn; an error from progress or onEvent (EAbort, when the
+// user stops the work) stops the workers and goes on.
+void RunDigests(std::vector<TDigestItem> items, const StreamOpener& open, TDigestRunOptions options,
+                const std::function<void(TDigestRun&)>& wait, class TProgress& progress,
+                const std::function<void(TDigestEvent&)>& onEvent);

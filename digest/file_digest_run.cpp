@@ -1,0 +1,67 @@
+#include "digest/file_digest_run.h"
+
+#include <thread>
+
+#include "digest/seek_penalty.h"
+#include "framework/file_stream.h"
+#include "framework/message_wait.h"
+
+namespace {
+
+// Often enough for the caller's progress to take its turns (Esc, the caption) on time.
+constexpr DWORD kWaitSlice = 20;
+
+int ThreadsAskedFor() {
+    wchar_t value[16] = {};
+    const DWORD length = ::GetEnvironmentVariableW(L"VARROW_DIGEST_THREADS", value, 16);
+    return length > 0 && length < 16 ? _wtoi(value) : 0;
+}
+
+}  // namespace
+
+StreamOpener SequentialFileOpener() {
+    return [](const std::string& name) -> std::unique_ptr<TStream> {
+        return std::make_unique<TFileStream>(name, fmOpenRead, FILE_FLAG_SEQUENTIAL_SCAN);
+    };
+}
+
+int FileDigestThreads(const std::vector<std::string>& names) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int asked = ThreadsAskedFor();
+    // Only worth asking when more than one file could be read at once.
+    const bool seeking = asked <= 0 && cores > 1 && names.size() > 1 && AnyOnASeekingDisk(names);
+    return DigestThreadCount(cores, seeking, static_cast<int>(names.size()), asked);
+}
+
+TWindowAliveWait::TWindowAliveWait() : settled_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+void TWindowAliveWait::Wire(TDigestRunOptions& options) {
+    HANDLE event = settled_.Get();
+    options.onSettled = [event] { ::SetEvent(event); };
+}
+
+std::function<void(TDigestRun&)> TWindowAliveWait::Wait() {
+    HANDLE event = settled_.Get();
+    return [event](TDigestRun& run) {
+        // Without an event (none could be made) the wait is the run's own, and paints wait
+        // for the next turn.
+        if (event == nullptr)
+            run.WaitForNews(std::chrono::milliseconds(kWaitSlice));
+        else
+            WaitTakingMessages(event, kWaitSlice);
+    };
+}
+
+void RunFileDigests(std::vector<TDigestItem> items, TDigestFailures failures, TProgress& progress,
+                    const std::function<void(TDigestEvent&)>& onEvent) {
+    std::vector<std::string> names;
+    for (const TDigestItem& item : items)
+        names.push_back(item.name);
+    TWindowAliveWait waiting;
+    TDigestRunOptions options;
+    options.threads = FileDigestThreads(names);
+    options.failures = failures;
+    waiting.Wire(options);
+    RunDigests(std::move(items), SequentialFileOpener(), std::move(options), waiting.Wait(),
+               progress, onEvent);
+}

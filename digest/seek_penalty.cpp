@@ -1,0 +1,57 @@
+#include "digest/seek_penalty.h"
+
+#include <windows.h>
+#include <winioctl.h>
+
+#include <set>
+
+#include "framework/file_names.h"
+#include "framework/handles.h"
+#include "framework/text_encoding.h"
+
+bool VolumeHasSeekPenalty(const std::wstring& path) {
+    std::wstring mountPoint(path.size() + 2, L'\0');
+    if (!::GetVolumePathNameW(path.c_str(), mountPoint.data(),
+                              static_cast<DWORD>(mountPoint.size()))) {
+        return false;
+    }
+    mountPoint.resize(std::char_traits<wchar_t>::length(mountPoint.c_str()));
+    // "\\?\Volume{...}\" without its last backslash names the volume itself.
+    wchar_t volume[MAX_PATH];
+    if (!::GetVolumeNameForVolumeMountPointW(mountPoint.c_str(), volume, MAX_PATH))
+        return false;
+    std::wstring device = volume;
+    if (!device.empty() && device.back() == L'\\')
+        device.pop_back();
+    // No access asked for: a property query needs none, and any user may make it.
+    const UniqueFileHandle handle(::CreateFileW(device.c_str(), 0,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                OPEN_EXISTING, 0, nullptr));
+    if (!handle)
+        return false;
+    STORAGE_PROPERTY_QUERY query{};
+    query.PropertyId = StorageDeviceSeekPenaltyProperty;
+    query.QueryType = PropertyStandardQuery;
+    DEVICE_SEEK_PENALTY_DESCRIPTOR answer{};
+    DWORD got = 0;
+    if (!::DeviceIoControl(handle.Get(), IOCTL_STORAGE_QUERY_PROPERTY, &query, sizeof query,
+                           &answer, sizeof answer, &got, nullptr) ||
+        got < sizeof answer) {
+        return false;
+    }
+    return answer.IncursSeekPenalty != FALSE;
+}
+
+bool AnyOnASeekingDisk(const std::vector<std::string>& names) {
+    std::set<std::string> folders;
+    for (const std::string& name : names) {
+        const std::size_t end = name.find_last_of("\\/");
+        // A drop's names mostly share one folder, which is asked about once.
+        if (!folders.insert(name.substr(0, end == std::string::npos ? 0 : end)).second)
+            continue;
+        const std::optional<std::wstring> wide = NameToWide(name);
+        if (wide && VolumeHasSeekPenalty(OpenablePath(*wide)))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,308 @@
+// The engine on fake files: the order of what it reports, how failures end a run or do not,
+// and that stopping leaves no worker running and no file open.
+#include "digest/digest_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <map>
+#include <random>
+
+#include "digest/digest_listing.h"
+#include "framework/exceptions.h"
+#include "tests/support/memory_stream.h"
+
+namespace {
+
+// A gate a test opens once; streams may wait at it before their first byte.
+class Gate {
+  public:
+    void Open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    void Pass() {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [this] { return open_; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+// What a fake name stands for.
+struct FakeFile {
+    std::string bytes;
+    std::int64_t claimedSize = -1;  // more than bytes: the file ends early
+    bool opens = true;
+    Gate* waitAt = nullptr;               // before its first byte
+    bool endless = false;                 // more bytes than anyone will read
+    mutable std::atomic<int> openNow{0};  // opened with no sharing: a second open fails
+};
+
+// Every stream made from the fake files; counts how many are alive.
+class FakeFiles {
+  public:
+    std::map<std::string, FakeFile> files;
+    std::atomic<int> alive{0};
+    std::function<void(const std::string&)> onOpenFailure;
+
+    StreamOpener Opener() {
+        return [this](const std::string& name) -> std::unique_ptr<TStream> {
+            const FakeFile& file = files.at(name);
+            if (!file.opens) {
+                if (onOpenFailure)
+                    onOpenFailure(name);
+                throw EFOpenError("cannot open " + name, 2);
+            }
+            if (file.openNow.exchange(1) != 0)
+                throw EFOpenError("sharing violation " + name, 32);
+            return std::make_unique<Stream>(*this, file);
+        };
+    }
+
+  private:
+    class Stream : public MemoryStream {
+      public:
+        Stream(FakeFiles& owner, const FakeFile& file)
+            : MemoryStream(file.bytes), owner_(owner), file_(file) {
+            ++owner_.alive;
+        }
+        ~Stream() override {
+            file_.openNow = 0;
+            --owner_.alive;
+        }
+        std::int64_t Size() const override {
+            if (file_.endless)
+                return 1LL << 40;
+            return file_.claimedSize >= 0 ? file_.claimedSize : MemoryStream::Size();
+        }
+        std::int32_t Read(void* buffer, std::int32_t count) override {
+            if (file_.waitAt != nullptr && Position() == 0)
+                file_.waitAt->Pass();
+            if (file_.endless) {
+                std::memset(buffer, 0, static_cast<std::size_t>(count));
+                SetPosition(Position() + count);
+                return count;
+            }
+            return MemoryStream::Read(buffer, count);
+        }
+        void RaiseReadError(std::uint32_t code) const override {
+            throw EReadError("cannot read", code);
+        }
+
+      private:
+        FakeFiles& owner_;
+        const FakeFile& file_;
+    };
+};
+
+std::string HexOf(const std::string& bytes) {
+    MemoryStream stream(bytes);
+    return Md5HexOfStream(stream);
+}
+
+// Small buffers, so that modest files go round the read-ahead ring.
+TListingRun Threads(int threads) {
+    TListingRun how;
+    how.options.threads = threads;
+    how.options.bufferSize = 4096;
+    how.options.buffersPerFile = 3;
+    return how;
+}
+
+// Fifty names "0" to "49" of assorted sizes, with their entries.
+struct FiftyFiles {
+    FakeFiles fake;
+    TStringList names;
+    std::vector<std::string> entries;  // name, hex, name, hex, ...
+    FiftyFiles() {
+        std::mt19937 random(50);
+        for (int i = 0; i < 50; ++i) {
+            const std::string name = std::to_string(i);
+            const auto size = std::uniform_int_distribution<std::size_t>(0, 20000)(random);
+            fake.files[name].bytes = PatternBytes(size);
+            names.Add(name);
+            entries.push_back(name);
+            entries.push_back(HexOf(fake.files[name].bytes));
+        }
+    }
+    std::vector<std::string> EntriesBefore(int k) const {
+        return {entries.begin(), entries.begin() + 2 * k};
+    }
+};
+
+}  // namespace
+
+TEST(DigestEngine, ManyThreadsListExactlyWhatOneThreadLists) {
+    FakeFiles fake;
+    TStringList names;
+    std::mt19937 random(7);
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "file" + std::to_string(i);
+        // Mostly small, some over several buffers, a few empty.
+        const int kind = std::uniform_int_distribution<int>(0, 9)(random);
+        const std::size_t size =
+            kind == 0  ? 0
+            : kind < 7 ? std::uniform_int_distribution<std::size_t>(1, 5000)(random)
+                       : std::uniform_int_distribution<std::size_t>(5000, 60000)(random);
+        std::string bytes = PatternBytes(size);
+        if (size > 0)
+            bytes[size / 2] = static_cast<char>(i);
+        fake.files[name].bytes = bytes;
+        names.Add(name);
+    }
+    // The same file more than once, also one right after the other.
+    for (const char* again : {"file3", "file3", "file299", "file3", "file3"})
+        names.Add(again);
+    TStringList one, eight;
+    ListDigests(names, one, fake.Opener(), NoProgress(), Threads(1));
+    ListDigests(names, eight, fake.Opener(), NoProgress(), Threads(8));
+    ASSERT_EQ(one.Count(), 2 * names.Count());
+    for (int i = 0; i < names.Count(); ++i) {
+        ASSERT_EQ(one[2 * i], names[i]);
+        ASSERT_EQ(one[2 * i + 1], HexOf(fake.files[names[i]].bytes)) << names[i];
+    }
+    EXPECT_EQ(eight.Lines(), one.Lines());
+    EXPECT_EQ(fake.alive, 0);
+}
+
+TEST(DigestEngine, TheFirstFailureInOrderEndsTheListingWhateverTheWorkersFoundFirst) {
+    enum class Failure { Open, Read };
+    for (Failure failure : {Failure::Open, Failure::Read}) {
+        for (int k : {0, 1, 17, 49}) {
+            SCOPED_TRACE(::testing::Message()
+                         << (failure == Failure::Open ? "open " : "read ") << k);
+            FiftyFiles fifty;
+            FakeFile& bad = fifty.fake.files[std::to_string(k)];
+            if (failure == Failure::Open)
+                bad.opens = false;
+            else
+                bad.claimedSize = static_cast<std::int64_t>(bad.bytes.size()) + 1;
+            // A later failure that a worker meets first must not win.
+            fifty.fake.files["49"].opens = k == 49 ? fifty.fake.files["49"].opens : false;
+            // Everything after the failure is endless: only giving it up lets the run end.
+            for (int i = k + 1; i < 49; ++i)
+                fifty.fake.files[std::to_string(i)].endless = true;
+            TStringList lines;
+            try {
+                ListDigests(fifty.names, lines, fifty.fake.Opener(), NoProgress(), Threads(4));
+                ADD_FAILURE() << "no failure";
+            } catch (const EFileError& e) {
+                EXPECT_EQ(e.Message(), failure == Failure::Open ? "cannot open " + std::to_string(k)
+                                                                : "cannot read");
+            }
+            std::vector<std::string> expected = fifty.EntriesBefore(k);
+            if (failure == Failure::Read)
+                expected.push_back(std::to_string(k));  // its name line stays
+            EXPECT_EQ(lines.Lines(), expected);
+            EXPECT_EQ(fifty.fake.alive, 0);
+        }
+    }
+}
+
+TEST(DigestEngine, AFailureFoundEarlyWaitsForTheLargeFilesBeforeIt) {
+    FiftyFiles fifty;
+    Gate failureFound;
+    // The first ten are large and cannot start before the failure at 10 is known.
+    for (int i = 0; i < 10; ++i) {
+        fifty.fake.files[std::to_string(i)].bytes = PatternBytes(50000 + i);
+        fifty.fake.files[std::to_string(i)].waitAt = &failureFound;
+    }
+    fifty.fake.files["10"].opens = false;
+    fifty.fake.onOpenFailure = [&](const std::string&) { failureFound.Open(); };
+    std::vector<std::string> expected;
+    for (int i = 0; i < 10; ++i) {
+        expected.push_back(std::to_string(i));
+        expected.push_back(HexOf(fifty.fake.files[std::to_string(i)].bytes));
+    }
+    TStringList lines;
+    // More threads than large files, so that one is free to meet the failure.
+    EXPECT_THROW(ListDigests(fifty.names, lines, fifty.fake.Opener(), NoProgress(), Threads(12)),
+                 EFOpenError);
+    EXPECT_EQ(lines.Lines(), expected);
+    EXPECT_EQ(fifty.fake.alive, 0);
+}
+
+TEST(DigestEngine, EachReportKeepsGoingPastFailuresInOrder) {
+    FiftyFiles fifty;
+    fifty.fake.files["3"].opens = false;
+    fifty.fake.files["20"].claimedSize = 1LL << 20;
+    std::vector<TDigestItem> items;
+    for (int i = 0; i < 50; ++i)
+        items.push_back({std::to_string(i), TDigestAlgorithm::Md5});
+    TDigestRunOptions options;
+    options.threads = 4;
+    options.failures = TDigestFailures::ReportEach;
+    std::vector<std::string> seen;
+    RunDigests(items, fifty.fake.Opener(), options, nullptr, NoProgress(), [&](TDigestEvent& e) {
+        const std::string& name = items[static_cast<std::size_t>(e.index)].name;
+        if (e.kind == TDigestEvent::TKind::Opened) {
+            seen.push_back("opened " + name);
+            return;
+        }
+        switch (e.outcome.kind) {
+            case TDigestOutcome::TKind::Digest:
+                seen.push_back(e.outcome.hex);
+                break;
+            case TDigestOutcome::TKind::OpenFailed:
+            case TDigestOutcome::TKind::ReadFailed:
+                seen.push_back(e.outcome.message + " " + std::to_string(e.outcome.systemCode));
+                break;
+        }
+    });
+    std::vector<std::string> expected;
+    for (int i = 0; i < 50; ++i) {
+        const std::string name = std::to_string(i);
+        if (i == 3) {
+            expected.push_back("cannot open 3 2");
+            continue;
+        }
+        expected.push_back("opened " + name);
+        expected.push_back(i == 20 ? "cannot read 38" : HexOf(fifty.fake.files[name].bytes));
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(fifty.fake.alive, 0);
+}
+
+TEST(DigestEngine, AStopLeavesWholeEntriesNoWorkerAndNoOpenFile) {
+    // Stops at the nth turn; the files after the first few are endless, so the stop always
+    // finds a file in hand.
+    struct StopAtTurn : TProgress {
+        int left;
+        explicit StopAtTurn(int n) : left(n) {}
+        void Advance(std::int64_t) override {
+            if (--left == 0)
+                throw EAbort();
+        }
+    };
+    for (int stopAt : {1, 2, 5, 40}) {
+        SCOPED_TRACE(stopAt);
+        FiftyFiles fifty;
+        for (int i = 3; i < 50; ++i)
+            fifty.fake.files[std::to_string(i)].endless = true;
+        StopAtTurn progress(stopAt);
+        TStringList lines;
+        EXPECT_THROW(ListDigests(fifty.names, lines, fifty.fake.Opener(), progress, Threads(4)),
+                     EAbort);
+        // Whole entries, a prefix of the listing.
+        ASSERT_EQ(lines.Count() % 2, 0);
+        ASSERT_LE(lines.Count(), 6);
+        EXPECT_EQ(lines.Lines(), fifty.EntriesBefore(lines.Count() / 2));
+        EXPECT_EQ(fifty.fake.alive, 0);
+    }
+}
+
+TEST(DigestEngine, ThreadsFollowTheCoresUpToEightAndOneOnASeekingDisk) {
+    EXPECT_EQ(DigestThreadCount(2, false, 100), 2);
+    EXPECT_EQ(DigestThreadCount(32, false, 100), 8);
+    EXPECT_EQ(DigestThreadCount(0, false, 100), 1);
+    EXPECT_EQ(DigestThreadCount(8, true, 100), 1);
+    EXPECT_EQ(DigestThreadCount(8, false, 3), 3);
+    EXPECT_EQ(DigestThreadCount(2, true, 100, 4), 4);  // asked for by a benchmark
+}
