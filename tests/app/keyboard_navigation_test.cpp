@@ -11,15 +11,6 @@
 
 namespace {
 
-class FixedClock : public LocalClock {
-  public:
-    explicit FixedClock(Moment now) : now_(now) {}
-    Moment Now() override { return now_; }
-
-  private:
-    Moment now_;
-};
-
 class KeyboardTest : public MainWindowTest {
   protected:
     void SetUp() override {

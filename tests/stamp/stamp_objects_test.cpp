@@ -161,6 +161,32 @@ bool MakeJunction(const std::string& link, const std::string& target) {
     return made && IsLinkNow(link);
 }
 
+// Runs a Unix program through Wine, with Windows names turned into Unix ones; false where this
+// is no Wine or a name has no Unix form.
+bool RunUnix(const char* program, const char* option, const std::vector<std::string>& names) {
+    const auto spawn = reinterpret_cast<UnixSpawn>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
+    const auto unixName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (spawn == nullptr || unixName == nullptr)
+        return false;
+    std::vector<std::string> args = {program, option};
+    for (const std::string& name : names) {
+        // A name that does not exist yet: its folder's Unix name and its own.
+        const std::size_t slash = name.rfind('\\');
+        char* folder = unixName(Utf8ToWide(name.substr(0, slash)).c_str());
+        if (folder == nullptr)
+            return false;
+        args.push_back(std::string(folder) + "/" + name.substr(slash + 1));
+        ::HeapFree(::GetProcessHeap(), 0, folder);
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return spawn(argv.data(), 1) == 0;
+}
+
 const char* MakeFolderLink(const std::string& link, const std::string& target) {
     if (::CreateSymbolicLinkW(
             SystemPath(link).c_str(), SystemPath(target).c_str(),
@@ -170,26 +196,15 @@ const char* MakeFolderLink(const std::string& link, const std::string& target) {
     }
     if (MakeJunction(link, target))
         return "a junction (FSCTL_SET_REPARSE_POINT)";
-    const auto spawn = reinterpret_cast<UnixSpawn>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
-    const auto unixName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (spawn == nullptr || unixName == nullptr)
-        return nullptr;
-    char* from = unixName(Utf8ToWide(target).c_str());
-    // The link does not exist yet: its folder's Unix name and its own.
-    const std::string linkFolder = link.substr(0, link.rfind('\\'));
-    char* folder = unixName(Utf8ToWide(linkFolder).c_str());
-    if (from == nullptr || folder == nullptr)
-        return nullptr;
-    std::string to = std::string(folder) + link.substr(link.rfind('\\')).replace(0, 1, "/");
-    char ln[] = "/bin/ln", s[] = "-s";
-    char* const argv[] = {ln, s, from, to.data(), nullptr};
-    spawn(argv, 1);
-    ::HeapFree(::GetProcessHeap(), 0, from);
-    ::HeapFree(::GetProcessHeap(), 0, folder);
-    return IsLinkNow(link) ? "a Unix symbolic link, shown by Wine as a folder reparse point"
-                           : nullptr;
+    if (RunUnix("/bin/ln", "-s", {target, link}) && IsLinkNow(link))
+        return "a Unix symbolic link, shown by Wine as a folder reparse point";
+    return nullptr;
+}
+
+// Wine removes a Unix symbolic link to a folder neither as a folder nor as a file.
+void RemoveFolderLink(const std::string& link) {
+    if (!::RemoveDirectoryW(SystemPath(link).c_str()))
+        RunUnix("/bin/rm", "-f", {link});
 }
 
 TEST_F(StampObjectsTest, ALinkInsideIsNeverFollowedOutOfTheDroppedFolder) {
@@ -218,8 +233,8 @@ TEST_F(StampObjectsTest, ALinkInsideIsNeverFollowedOutOfTheDroppedFolder) {
     const bool linkStamped = std::find(stamped.begin(), stamped.end(), link) != stamped.end();
     std::cout << "the link itself was " << (linkStamped ? "stamped" : "passed over") << "\n";
     EXPECT_EQ(stamped.size(), linkStamped ? 3u : 2u);
-    ::RemoveDirectoryW(SystemPath(link).c_str());
-    ::DeleteFileW(SystemPath(link).c_str());
+    RemoveFolderLink(link);
+    EXPECT_FALSE(IsLinkNow(link));
 }
 
 TEST_F(StampObjectsTest, PlanningGivesTheWatcherItsTurnsAndAStopChangesNothing) {

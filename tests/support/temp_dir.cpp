@@ -59,7 +59,11 @@ void TempDir::RemoveTree(const std::string& path) {
             if (name == "." || name == "..")
                 continue;
             const std::string child = path + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+                // A link goes, never what it points to.
+                if (!::RemoveDirectoryW(SystemPath(child).c_str()))
+                    ::DeleteFileW(SystemPath(child).c_str());
+            } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 RemoveTree(child);
             } else {
                 ::SetFileAttributesW(SystemPath(child).c_str(), FILE_ATTRIBUTE_NORMAL);
