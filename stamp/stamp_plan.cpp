@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "framework/file_names.h"
+#include "framework/handles.h"
 #include "framework/system_error.h"
 #include "framework/text_encoding.h"
 
@@ -30,21 +31,6 @@ bool IsLink(const WIN32_FIND_DATAW& found) {
            (found.dwReserved0 == 0 || IsReparseTagNameSurrogate(found.dwReserved0));
 }
 
-class FindHandle {
-  public:
-    explicit FindHandle(HANDLE h) : h_(h) {}
-    ~FindHandle() {
-        if (h_ != INVALID_HANDLE_VALUE)
-            ::FindClose(h_);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    HANDLE Get() const { return h_; }
-
-  private:
-    HANDLE h_;
-};
-
 [[noreturn]] void RaiseListError(const std::string& folder, DWORD code) {
     throw EFolderListError(FileErrorMessage(folder, code, "の中を読み込めません"));
 }
@@ -57,9 +43,9 @@ std::vector<std::string> ListFolder(const std::string& folder, std::vector<Stamp
     if (!pattern)
         RaiseListError(folder, ERROR_INVALID_NAME);
     WIN32_FIND_DATAW found;
-    FindHandle find(::FindFirstFileW(OpenablePath(*pattern).c_str(), &found));
+    UniqueFindHandle find(::FindFirstFileW(OpenablePath(*pattern).c_str(), &found));
     std::vector<std::string> subfolders;
-    if (find.Get() == INVALID_HANDLE_VALUE) {
+    if (!find) {
         // A drive's root has no "." entry, so an empty one has nothing at all.
         const DWORD code = ::GetLastError();
         if (code == ERROR_FILE_NOT_FOUND)
