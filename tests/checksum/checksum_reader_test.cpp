@@ -1,7 +1,12 @@
 #include "checksum/checksum_reader.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include "checksum/checksum_writer.h"
 
@@ -11,7 +16,21 @@ const std::string kMd5 = "d41d8cd98f00b204e9800998ecf8427e";
 const std::string kSha256 = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
 const char* const kSumsFile = R"(C:\sums\checksums.md5)";
 
-// Code page 932 as Windows decodes it, through the C library's converter.
+// Code page 932 as Windows decodes it: through the system itself on Windows, through the C
+// library's converter elsewhere.
+#ifdef _WIN32
+std::string Cp932ToUtf8(std::string_view bytes) {
+    const int size = static_cast<int>(bytes.size());
+    std::wstring wide(bytes.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(
+        ::MultiByteToWideChar(932, 0, bytes.data(), size, wide.data(), size)));
+    std::string out(wide.size() * 3, '\0');
+    out.resize(static_cast<std::size_t>(
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(),
+                              static_cast<int>(out.size()), nullptr, nullptr)));
+    return out;
+}
+#else
 std::string Cp932ToUtf8(std::string_view bytes) {
     const iconv_t cd = iconv_open("UTF-8", "CP932");
     std::string out(bytes.size() * 3 + 4, '\0');
@@ -28,6 +47,7 @@ std::string Cp932ToUtf8(std::string_view bytes) {
     out.resize(out.size() - destLeft);
     return out;
 }
+#endif
 
 std::string Utf8ToUtf16Bytes(std::u16string_view text, bool bigEndian) {
     std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
