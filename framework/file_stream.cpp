@@ -1,24 +1,13 @@
 #include "framework/file_stream.h"
 
 #include "framework/exceptions.h"
-#include "framework/file_names.h"
+#include "framework/open_existing.h"
 #include "framework/system_error.h"
-#include "framework/text_encoding.h"
 
-TFileStream::TFileStream(const std::string& name, int mode, DWORD flags) : name_(name) {
-    const DWORD access = mode == fmOpenReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
-    // Bytes that spell no name would have to be guessed at, and a guess may be another file.
-    const std::optional<std::wstring> wide = NameToWide(name);
-    if (!wide)
-        throw EFOpenError(FileErrorMessage(name, ERROR_INVALID_NAME, "は開けません"),
-                          ERROR_INVALID_NAME);
-    file_.Reset(::CreateFileW(OpenablePath(*wide).c_str(), access, 0, nullptr, OPEN_EXISTING, flags,
-                              nullptr));
-    if (!file_) {
-        const DWORD code = ::GetLastError();
-        throw EFOpenError(FileErrorMessage(name, code, "は開けません"), code);
-    }
-}
+TFileStream::TFileStream(const std::string& name, int mode, DWORD flags)
+    : name_(name),
+      file_(OpenExisting(
+          name, mode == fmOpenReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ, 0, flags)) {}
 
 std::int64_t TFileStream::Size() const {
     LARGE_INTEGER size;

@@ -42,6 +42,13 @@ struct FileHandleTraits {
 };
 using UniqueFileHandle = UniqueOwner<FileHandleTraits>;
 
+struct FindHandleTraits {
+    using Handle = HANDLE;
+    static Handle Invalid() { return INVALID_HANDLE_VALUE; }
+    static void Close(Handle h) { ::FindClose(h); }
+};
+using UniqueFindHandle = UniqueOwner<FindHandleTraits>;
+
 struct GdiObjectTraits {
     using Handle = HGDIOBJ;
     static Handle Invalid() { return nullptr; }

@@ -48,7 +48,8 @@ class ModalDropTest : public MainWindowTest {
 }  // namespace
 
 TEST_F(ModalDropTest, ADropMadeWhileAnErrorBoxIsUpWaitsForItsOkAndRaisesNoSecondBox) {
-    const std::string first = dir.Folder("first"), second = dir.Folder("second");
+    // A folder cannot be read for a digest; a name that is gone cannot be stamped.
+    const std::string first = dir.Folder("first"), second = dir.Path("second");
     HDROP later = MakeDrop({second});
     std::vector<std::string> texts;  // of each box, in the order they came
     bool twoAtOnce = false, laterWaited = false;

@@ -3,28 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/moments.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/stamp_test.h"
 
 namespace {
 
 const ULONGLONG kOldTime = UtcFileTime(2001, 2, 3, 4, 5, 6);
 
-class StampFilesTest : public ::testing::Test {
+// In Berlin's zone: one hour ahead of UTC in winter, two in summer.
+class StampFilesTest : public StampTest {
   protected:
-    void SetUp() override {
-        // The expected UTC values below are Berlin's: one hour ahead in winter, two in summer.
-        TIME_ZONE_INFORMATION zone;
-        ::GetTimeZoneInformation(&zone);
-        ASSERT_EQ(zone.Bias, -60) << "run with TZ=Europe/Berlin";
-    }
-
+    // All three times alike, unlike the fixture's own.
     std::string OldFile(const std::string& name) {
         const std::string path = dir.File(name);
         SetTimesOf(path, kOldTime);
         return path;
     }
-
-    static FileTimes All(ULONGLONG t) { return {t, t, t}; }
 
     // Stamps with the date of the date picker and the time of day of the time picker.
     void Stamp(const TStrings& files, Moment date, Moment timeOfDay,
@@ -33,7 +26,6 @@ class StampFilesTest : public ::testing::Test {
         StampFiles(files, TDateTimePicker(date), timePicker, writer);
     }
 
-    TempDir dir;
     TDateTimePicker timePicker;
 };
 
@@ -86,15 +78,14 @@ TEST_F(StampFilesTest, AFileHeldOpenElsewhereIsASharingViolation) {
     EXPECT_EQ(TimesOf(c), All(kOldTime));
 }
 
-TEST_F(StampFilesTest, AFolderOrAMissingNameEndsTheDropWithTheFullPath) {
-    const std::string folder = dir.Folder("sub"), after = OldFile("after.txt");
+TEST_F(StampFilesTest, AMissingNameEndsTheDropWithTheFullPath) {
+    const std::string after = OldFile("after.txt");
     char cwd[MAX_PATH];
     ::GetCurrentDirectoryA(MAX_PATH, cwd);
     ::SetCurrentDirectoryA(dir.Path("").c_str());
     const struct {
         std::string name, shown;
     } cases[] = {
-        {folder, folder},
         {"missing.txt", dir.Path("missing.txt")},
         {"missing.txt.", dir.Path("missing.txt")},
     };
@@ -139,8 +130,9 @@ TEST_F(StampFilesTest, TimesThatCannotBeSetStopTheDropAtThatFile) {
     const std::string a = OldFile("a.txt"), b = OldFile("b.txt"), c = OldFile("c.txt");
     static int calls;
     calls = 0;
-    const FileTimeWriter failOnSecond = [](HANDLE file, std::uint32_t packed) -> DWORD {
-        return ++calls == 2 ? ERROR_ACCESS_DENIED : SetAllFileTimes(file, packed);
+    const FileTimeWriter failOnSecond = [](HANDLE file, std::uint32_t packed,
+                                           StampTimes times) -> DWORD {
+        return ++calls == 2 ? ERROR_ACCESS_DENIED : SetAllFileTimes(file, packed, times);
     };
     try {
         Stamp(TStringList{a, b, c}, At(2024, 2, 29), At(2000, 1, 1, 12), failOnSecond);
