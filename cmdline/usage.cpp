@@ -1,0 +1,20 @@
+#include "cmdline/usage.h"
+
+const std::vector<std::string_view>& UsageLines() {
+    static const std::vector<std::string_view> lines = {
+        "使い方:",
+        "  varrow",
+        "      ウィンドウを開きます。",
+        "  varrow /md5 ファイル...",
+        "  varrow /sha256 ファイル...",
+        "      ファイルのダイジェストを 1 行ずつ \"16進数 *ファイル名\" の形で出力します。",
+        "  varrow /stamp \"YYYY/MM/DD hh:mm:ss\" ファイル...",
+        "      ファイルの作成日時・更新日時・アクセス日時を指定の日時にします。",
+        "  varrow /?",
+        "      この説明を表示します。",
+        "",
+        "ファイル名には * と ? を使えます。",
+        "終了コード: 0 すべて成功、1 失敗したファイルか不一致あり、2 使い方の誤り。",
+    };
+    return lines;
+}
