@@ -12,3 +12,14 @@ std::string THash128::DigestToHex(const TDigest& digest) {
     }
     return hex;
 }
+
+std::string THash::BytesToLowerHex(std::span<const std::uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(2 * bytes.size());
+    for (const std::uint8_t byte : bytes) {
+        hex += kDigits[byte >> 4];
+        hex += kDigits[byte & 0xF];
+    }
+    return hex;
+}

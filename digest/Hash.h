@@ -1,6 +1,7 @@
 #pragma once
 // Roots of the hash family: THash for every hash, THash128 for those whose result is 128 bits.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "framework/stream.h"
@@ -14,6 +15,9 @@ struct TDigest {
 class THash {
   public:
     virtual ~THash() = default;
+
+    // Two lower-case hexadecimal digits per byte, in order.
+    static std::string BytesToLowerHex(std::span<const std::uint8_t> bytes);
 
   protected:
     THash() = default;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr TDigest kInitialState{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476};
-
 inline std::uint32_t Rotl(std::uint32_t x, int s) {
     return x << s | x >> (32 - s);
 }
@@ -35,7 +33,7 @@ TDigest THashMessageDigest4::DigestOfStream(TStream& stream) {
     // A stream positioned past its end has nothing left to digest.
     const std::int64_t length = std::max<std::int64_t>(stream.Size() - start, 0);
     const std::int64_t end = start + length;
-    ChainState = kInitialState;
+    ChainState = kMd5InitialState;
 
     // A buffered stream lends its buffer: whole blocks are digested where they lie.
     auto* const buffered = dynamic_cast<TBufferedReadStream*>(&stream);

@@ -5,8 +5,12 @@
 #include <cstdint>
 
 #include "digest/Hash.h"
+#include "digest/processor_features.h"
 
 enum class TMd5Transform { Portable, Avx512 };
+
+// The chaining words before the first block (RFC 1321 section 3.3; MD4's are the same).
+inline constexpr TDigest kMd5InitialState{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476};
 
 // Adds the transform of count blocks at blocks into state, one block after another. Message
 // word j of a block is its bytes 4j to 4j+3, lowest first.
@@ -16,12 +20,12 @@ void Md5BlocksPortable(TDigest& state, const std::uint8_t* blocks, std::size_t c
 // Only on a processor and system for which Avx512Usable() holds.
 void Md5BlocksAvx512(TDigest& state, const std::uint8_t* blocks, std::size_t count);
 
-// The processor has AVX-512F and AVX-512VL and the system saves their registers.
-bool Avx512Usable();
-
-// The transform in use: the fastest this processor runs, unless UseMd5Transform chose another.
+// The transform in use: the one that ran fastest when first timed here, unless UseMd5Transform
+// chose another. Safe to call from any thread.
 Md5BlocksFunction Md5Blocks();
 TMd5Transform ActiveMd5Transform();
+// The transform that the timing chose, whatever UseMd5Transform has forced since.
+TMd5Transform ChosenMd5Transform();
 // Makes transform the one in use, for tests and benchmarks; false (and no change) when the
 // processor cannot run it.
 bool UseMd5Transform(TMd5Transform transform);

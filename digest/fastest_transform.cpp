@@ -1,0 +1,27 @@
+#include "digest/fastest_transform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+std::size_t IndexOfFastest(std::span<const TTimedTransform> candidates) {
+    if (candidates.size() < 2)
+        return 0;
+    std::vector<std::uint8_t> blocks(kTimingBlocks * 64);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        blocks[i] = static_cast<std::uint8_t>(i * 167 + 13);
+    for (const TTimedTransform run : candidates)
+        run(blocks.data(), kTimingBlocks);
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::duration> best(candidates.size(), Clock::duration::max());
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            const Clock::time_point start = Clock::now();
+            candidates[i](blocks.data(), kTimingBlocks);
+            best[i] = std::min(best[i], Clock::now() - start);
+        }
+    }
+    return static_cast<std::size_t>(std::min_element(best.begin(), best.end()) - best.begin());
+}

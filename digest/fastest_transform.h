@@ -1,0 +1,18 @@
+#pragma once
+// Chooses among equivalent transforms by timing them here: a feature flag says what the processor
+// can run, not what it runs fastest (one AVX-512 transform ran faster than the portable one on
+// one processor and slower on another of the same family).
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// Bytes that every candidate digests when timed: enough for the clock to measure, small enough
+// that all the timing stays well under a millisecond.
+inline constexpr std::size_t kTimingBlocks = 64;
+
+// Runs each candidate on the same kTimingBlocks blocks, in turns, a few rounds, and returns the
+// index of the one whose best round was the quickest (the best round leaves out the turns in which
+// the thread was interrupted). Each candidate is timed once before the rounds so that caches and
+// the processor's clock are warm for all. candidates must not be empty.
+using TTimedTransform = void (*)(const std::uint8_t* blocks, std::size_t count);
+std::size_t IndexOfFastest(std::span<const TTimedTransform> candidates);

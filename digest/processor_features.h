@@ -1,0 +1,10 @@
+#pragma once
+// What the processor and the system can run, asked once: the transforms built for instruction
+// set extensions may run only where these hold.
+
+// The processor has AVX-512F and AVX-512VL and the system saves their registers.
+bool Avx512Usable();
+
+// The processor has the SHA extensions, SSSE3 and SSE4.1 (whose registers every system that
+// runs SSE2 code saves).
+bool ShaNiUsable();

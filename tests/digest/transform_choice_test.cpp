@@ -1,0 +1,53 @@
+// The transform of each algorithm is the one that ran fastest here, among those the processor can
+// run; tests and benchmarks may force another.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "digest/fastest_transform.h"
+#include "digest/md5_transform.h"
+#include "digest/sha256_transform.h"
+
+namespace {
+
+volatile std::uint32_t sink;
+
+void Once(const std::uint8_t* blocks, std::size_t count) {
+    TDigest state;
+    Md5BlocksPortable(state, blocks, count);
+    sink = state.A;
+}
+// The same work thirty times over: slower than Once by far more than any noise of the timing.
+void ThirtyTimes(const std::uint8_t* blocks, std::size_t count) {
+    for (int i = 0; i < 30; ++i)
+        Once(blocks, count);
+}
+
+}  // namespace
+
+TEST(TransformChoice, TheTimingPicksTheClearlyFasterWhereverItStands) {
+    const std::vector<TTimedTransform> fastFirst{Once, ThirtyTimes, ThirtyTimes};
+    const std::vector<TTimedTransform> fastLast{ThirtyTimes, ThirtyTimes, Once};
+    EXPECT_EQ(IndexOfFastest(fastFirst), 0u);
+    EXPECT_EQ(IndexOfFastest(fastLast), 2u);
+    const std::vector<TTimedTransform> alone{ThirtyTimes};
+    EXPECT_EQ(IndexOfFastest(alone), 0u);
+}
+
+TEST(TransformChoice, ChosenTransformsRunHereAndForcingOneLeavesTheChoiceAsItWas) {
+    const TMd5Transform md5 = ChosenMd5Transform();
+    EXPECT_TRUE(md5 == TMd5Transform::Portable || Avx512Usable()) << Md5TransformName(md5);
+    const TSha256Transform sha256 = ChosenSha256Transform();
+    EXPECT_TRUE(sha256 == TSha256Transform::Portable || ShaNiUsable())
+        << Sha256TransformName(sha256);
+    std::cout << "chosen here: MD5 " << Md5TransformName(md5) << ", SHA-256 "
+              << Sha256TransformName(sha256) << '\n';
+
+    const TSha256Transform before = ActiveSha256Transform();
+    ASSERT_TRUE(UseSha256Transform(TSha256Transform::Portable));
+    EXPECT_EQ(ActiveSha256Transform(), TSha256Transform::Portable);
+    EXPECT_EQ(Sha256Blocks(), &Sha256BlocksPortable);
+    EXPECT_EQ(ChosenSha256Transform(), sha256);
+    EXPECT_EQ(UseSha256Transform(TSha256Transform::ShaNi), ShaNiUsable());
+    UseSha256Transform(before);
+}
