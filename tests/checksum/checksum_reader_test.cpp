@@ -1,0 +1,227 @@
+#include "checksum/checksum_reader.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include "checksum/checksum_writer.h"
+
+namespace {
+
+const std::string kMd5 = "d41d8cd98f00b204e9800998ecf8427e";
+const std::string kSha256 = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+const char* const kSumsFile = R"(C:\sums\checksums.md5)";
+
+// Code page 932 as Windows decodes it, through the C library's converter.
+std::string Cp932ToUtf8(std::string_view bytes) {
+    const iconv_t cd = iconv_open("UTF-8", "CP932");
+    std::string out(bytes.size() * 3 + 4, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* dest = out.data();
+    std::size_t destLeft = out.size();
+    while (inLeft > 0 &&
+           iconv(cd, &in, &inLeft, &dest, &destLeft) == static_cast<std::size_t>(-1)) {
+        ++in;  // a byte the code page has no character for: dropped, as a test needs no more
+        --inLeft;
+    }
+    iconv_close(cd);
+    out.resize(out.size() - destLeft);
+    return out;
+}
+
+std::string Utf8ToUtf16Bytes(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+TChecklist Read(std::string_view bytes) {
+    return ReadChecklist(bytes, kSumsFile, Cp932ToUtf8);
+}
+
+const AnsiDecoder kNeverAnsi = [](std::string_view) -> std::string {
+    ADD_FAILURE() << "valid UTF-8 went to the ANSI code page";
+    return {};
+};
+
+}  // namespace
+
+TEST(ChecksumReader, EveryLineFormIsRead) {
+    const struct {
+        std::string line;
+        TDigestAlgorithm algorithm;
+        std::string hex;
+        const char* fullName;
+    } cases[] = {
+        {kMd5 + " *a.iso", TDigestAlgorithm::Md5, kMd5, R"(C:\sums\a.iso)"},
+        {kMd5 + "  a.iso", TDigestAlgorithm::Md5, kMd5, R"(C:\sums\a.iso)"},
+        {kSha256 + " *sub/a.iso", TDigestAlgorithm::Sha256, kSha256, R"(C:\sums\sub\a.iso)"},
+        {kSha256 + "  a b.iso", TDigestAlgorithm::Sha256, kSha256, R"(C:\sums\a b.iso)"},
+        {"D41D8CD98F00B204E9800998ECF8427E *a.iso", TDigestAlgorithm::Md5, kMd5,
+         R"(C:\sums\a.iso)"},
+        {kMd5 + "  *a.iso", TDigestAlgorithm::Md5, kMd5, R"(C:\sums\*a.iso)"},  // text mode
+        {kMd5 + " * a.iso", TDigestAlgorithm::Md5, kMd5, R"(C:\sums\ a.iso)"},
+        {"MD5 (a (1).iso) = " + kMd5, TDigestAlgorithm::Md5, kMd5, R"(C:\sums\a (1).iso)"},
+        {"SHA256 (D:\\x.iso) = " + kSha256, TDigestAlgorithm::Sha256, kSha256, R"(D:\x.iso)"},
+        {"MD5(a.iso)= " + kMd5, TDigestAlgorithm::Md5, kMd5, R"(C:\sums\a.iso)"},  // OpenSSL
+        {"SHA2-256(a.iso)= " + kSha256, TDigestAlgorithm::Sha256, kSha256, R"(C:\sums\a.iso)"},
+        {"  \t" + kMd5 + " *a.iso", TDigestAlgorithm::Md5, kMd5, R"(C:\sums\a.iso)"},
+        {kMd5 + " *a.iso\r", TDigestAlgorithm::Md5, kMd5, R"(C:\sums\a.iso)"},
+        {kMd5 + " *a.iso ", TDigestAlgorithm::Md5, kMd5, R"(C:\sums\a.iso )"},
+        // GNU's escaped lines.
+        {"\\" + kMd5 + " *a\\\\b", TDigestAlgorithm::Md5, kMd5, R"(C:\sums\a\b)"},
+        {"\\" + kMd5 + "  new\\nline", TDigestAlgorithm::Md5, kMd5, "C:\\sums\\new\nline"},
+        {"\\MD5 (x\\ry) = " + kMd5, TDigestAlgorithm::Md5, kMd5, "C:\\sums\\x\ry"},
+    };
+    for (const auto& c : cases) {
+        const TChecklist checklist = ReadChecklist(c.line, kSumsFile, kNeverAnsi);
+        ASSERT_EQ(checklist.items.size(), 1u) << c.line;
+        EXPECT_EQ(checklist.unreadableLines, 0u) << c.line;
+        EXPECT_EQ(checklist.items[0].algorithm, c.algorithm) << c.line;
+        EXPECT_EQ(checklist.items[0].expectedHex, c.hex) << c.line;
+        EXPECT_EQ(checklist.items[0].fullName, c.fullName) << c.line;
+    }
+}
+
+TEST(ChecksumReader, LinesInNoFormAreCountedAndTheRestIsReadInOrder) {
+    const std::string unreadable[] = {
+        kMd5 + " a.iso",                            // one space
+        kMd5 + "\ta.iso",                           // a tab
+        kMd5 + " *",                                // no name
+        kMd5 + "0 *a.iso",                          // 33 digits
+        kMd5.substr(1) + " *a.iso",                 // 31
+        "g" + kMd5.substr(1) + " *a.iso",           // not hex
+        "SHA256 (a.iso) = " + kMd5,                 // the tag's length differs
+        "MD5 (a.iso) " + kMd5,                      // no "="
+        "MD5 (a.iso = " + kMd5,                     // no ")"
+        "MD5 (a.iso) = " + kMd5 + " x",             // something after the digest
+        "MD4 (a.iso) = " + kMd5,                    // a tag we do not know
+        "\\" + kMd5 + " *a\\tb",                    // an escape GNU does not write
+        "\\" + kMd5 + " *a\\",                      // half an escape
+        kMd5 + " *a" + std::string(1, '\0') + "b",  // a NUL in the name
+        kMd5 + " *C:a.iso",                         // relative to another drive's current folder
+        kMd5 + " *\\\\.\\PhysicalDrive0",           // a device
+        kMd5 + " *" + std::string(kMaxChecksumLineBytes, 'x'),  // too long
+        "just words",
+    };
+    std::string text = "; a comment\r\n# another\r\n\r\n   \r\n" + kMd5 + " *first\n";
+    for (const std::string& line : unreadable)
+        text += line + "\r\n";
+    text += kMd5 + " *last";  // no line end
+    const TChecklist checklist = ReadChecklist(text, kSumsFile, Cp932ToUtf8);
+    ASSERT_EQ(checklist.items.size(), 2u);
+    EXPECT_EQ(checklist.items[0].fullName, R"(C:\sums\first)");
+    EXPECT_EQ(checklist.items[0].lineNumber, 5u);
+    EXPECT_EQ(checklist.items[1].fullName, R"(C:\sums\last)");
+    EXPECT_EQ(checklist.items[1].lineNumber, 6u + std::size(unreadable));
+    EXPECT_EQ(checklist.unreadableLines, std::size(unreadable));
+}
+
+TEST(ChecksumReader, ALineJustWithinTheLimitIsRead) {
+    const std::string name(kMaxChecksumLineBytes - kMd5.size() - 2, 'x');
+    const TChecklist checklist = Read(kMd5 + " *" + name);
+    ASSERT_EQ(checklist.items.size(), 1u);
+    EXPECT_EQ(checklist.items[0].fullName, R"(C:\sums\)" + name);
+}
+
+TEST(ChecksumReader, EachEncodingIsRecognised) {
+    const std::u16string name = u"\u8868\u00E9\U0001F600\u0416.iso";  // 表é😀Ж.iso
+    const std::string utf8Name = "\xE8\xA1\xA8\xC3\xA9\xF0\x9F\x98\x80\xD0\x96.iso";
+    const std::u16string line = std::u16string(kMd5.begin(), kMd5.end()) + u" *" + name + u"\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string fullName;
+    } cases[] = {
+        {"UTF-8", kMd5 + " *" + utf8Name, "C:\\sums\\" + utf8Name},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + kMd5 + " *" + utf8Name, "C:\\sums\\" + utf8Name},
+        {"UTF-16LE", Utf8ToUtf16Bytes(line, false), "C:\\sums\\" + utf8Name},
+        {"UTF-16BE", Utf8ToUtf16Bytes(line, true), "C:\\sums\\" + utf8Name},
+        {"UTF-16LE, a lone surrogate",
+         Utf8ToUtf16Bytes(std::u16string(kMd5.begin(), kMd5.end()) + u" *a" + char16_t(0xD800),
+                          false),
+         "C:\\sums\\a\xED\xA0\x80"},
+        // 表 in code page 932 is 0x95 0x5C: its second byte is a backslash in ASCII.
+        {"code page 932", kMd5 + " *\x95\x5C\x83\x65.txt",
+         "C:\\sums\\\xE8\xA1\xA8\xE3\x83\x86.txt"},
+    };
+    for (const auto& c : cases) {
+        const TChecklist checklist = Read(c.bytes);
+        ASSERT_EQ(checklist.items.size(), 1u) << c.what;
+        EXPECT_EQ(checklist.items[0].fullName, c.fullName) << c.what;
+    }
+}
+
+TEST(ChecksumReader, FilesWithoutOneReadableLineAreRefusedNamingTheFile) {
+    const std::string utf16WithoutBom =
+        Utf8ToUtf16Bytes(std::u16string(kMd5.begin(), kMd5.end()) + u" *a.iso\r\n", false)
+            .substr(2);
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"only a byte-order mark", "\xEF\xBB\xBF"},
+        {"only comments", "; made by someone\r\n# nothing here\r\n\r\n"},
+        {"garbage", "\x89PNG\r\n\x1A\n\x00\x00\x00\rIHDR\xFF\xFE\x01"},
+        {"NUL bytes", std::string(1000, '\0')},
+        {"UTF-16 without its mark", utf16WithoutBom},
+        {"a 1 MiB line", kMd5 + " *" + std::string(1 << 20, 'a')},
+    };
+    for (const auto& c : cases) {
+        try {
+            Read(c.bytes);
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const EChecksumFileError& e) {
+            EXPECT_EQ(e.Message(),
+                      "チェックサムファイル \"C:\\sums\\checksums.md5\" に読める行がありません")
+                << c.what;
+        }
+    }
+}
+
+TEST(ChecksumReader, AFileLargerThan64MiBIsRefusedUnread) {
+    const std::string line = kMd5 + " *" + std::string(1000, 'a') + "\n";
+    std::string bytes;
+    while (bytes.size() + line.size() <= kMaxChecksumFileBytes)
+        bytes += line;
+    EXPECT_EQ(Read(bytes).items.size(), bytes.size() / line.size());
+    bytes += line;
+    try {
+        Read(bytes);
+        ADD_FAILURE() << "read";
+    } catch (const EChecksumFileError& e) {
+        EXPECT_EQ(e.Message(),
+                  "チェックサムファイル \"C:\\sums\\checksums.md5\" は 64 MiB "
+                  "を超えるため読みません");
+    }
+}
+
+TEST(ChecksumReader, WhatTheWriterWritesReadsBackAsTheSameEntries) {
+    const std::vector<TChecksumEntry> entries = {
+        {R"(C:\sums\a (1).iso)", TDigestAlgorithm::Md5, kMd5},
+        {"C:\\sums\\\xE8\xA1\xA8\\\xF0\x9F\x98\x80 \xD0\x96", TDigestAlgorithm::Md5, kMd5},
+        {"C:\\sums\\lone\xED\xB0\x80", TDigestAlgorithm::Md5, kMd5},
+        {R"(C:\sums\ leading space)", TDigestAlgorithm::Md5, kMd5},
+        {"C:\\sums\\line\nbreak", TDigestAlgorithm::Md5, kMd5},
+        {R"(\\server\share\b.bin)", TDigestAlgorithm::Md5, kMd5},
+    };
+    std::vector<TChecksumEntry> mixed(entries);
+    mixed.push_back({R"(C:\sums\sha.bin)", TDigestAlgorithm::Sha256, kSha256});
+    for (const std::vector<TChecksumEntry>* list :
+         {&entries, const_cast<const std::vector<TChecksumEntry>*>(&mixed)}) {
+        const TChecklist checklist =
+            ReadChecklist(ChecksumFileText(*list, kSumsFile), kSumsFile, kNeverAnsi);
+        ASSERT_EQ(checklist.items.size(), list->size());
+        EXPECT_EQ(checklist.unreadableLines, 0u);
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            EXPECT_EQ(checklist.items[i].fullName, (*list)[i].name);
+            EXPECT_EQ(checklist.items[i].algorithm, (*list)[i].algorithm);
+            EXPECT_EQ(checklist.items[i].expectedHex, (*list)[i].hex);
+        }
+    }
+}
