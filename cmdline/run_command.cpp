@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "cmdline/check_command.h"
 #include "cmdline/command_line.h"
 #include "cmdline/digest_command.h"
 #include "cmdline/each_name.h"
@@ -33,7 +34,7 @@ int Run(const TCommand& command, TCommandOutput& output) {
             }
             break;
         case TCommandKind::Check:
-            break;
+            return RunCheckCommand(command, output) ? kExitSuccess : kExitFailure;
     }
     return kExitUsage;
 }

@@ -8,6 +8,10 @@ const std::vector<std::string_view>& UsageLines() {
         "  varrow /md5 ファイル...",
         "  varrow /sha256 ファイル...",
         "      ファイルのダイジェストを 1 行ずつ \"16進数 *ファイル名\" の形で出力します。",
+        "  varrow /check チェックサムファイル...",
+        "      チェックサムファイルに書かれたファイルを検証し、1 行ずつ \"ファイル名: OK\"、",
+        "      \"ファイル名: FAILED\" (不一致) か \"ファイル名: FAILED open or read\" "
+        "を出力します。",
         "  varrow /stamp \"YYYY/MM/DD hh:mm:ss\" ファイル...",
         "      ファイルの作成日時・更新日時・アクセス日時を指定の日時にします。",
         "  varrow /?",

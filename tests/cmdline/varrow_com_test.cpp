@@ -107,13 +107,46 @@ bool Contains(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-TEST(CommandLine, DigestLinesAreWhatMd5sumWritesWithCrlf) {
+TEST(CommandLine, DigestLinesAreWhatMd5sumAndSha256sumWriteWithCrlf) {
     TempDir dir;
     const std::string files = WriteFixtures(dir);
     const Outcome md5 = RunFromBatch(dir, files, "/md5 *");
     EXPECT_EQ(md5.out, WithCrlf(k_md5sum_output));
     EXPECT_EQ(md5.err, "");
     EXPECT_EQ(md5.exitCode, 0);
+    const Outcome sha256 = RunFromBatch(dir, files, "/SHA256 *");
+    EXPECT_EQ(sha256.out, WithCrlf(k_sha256sum_output));
+    EXPECT_EQ(sha256.err, "");
+    EXPECT_EQ(sha256.exitCode, 0);
+}
+
+TEST(CommandLine, CheckSaysWhatMd5sumCheckSaysAndSumsUpFailuresOnStandardError) {
+    TempDir dir;
+    const std::string files = WriteFixtures(dir);
+    // sha256sum's own file verifies whole.
+    dir.File("files\\sums.sha256", std::string(k_sha256sum_output));
+    const Outcome good = RunFromBatch(dir, files, "/check sums.sha256");
+    std::string expected;
+    for (const CommandFixture& fixture : kCommandFixtures)
+        expected += dir.Path("files\\") + fixture.name + ": OK\r\n";
+    EXPECT_EQ(good.out, expected);
+    EXPECT_EQ(good.err, "");
+    EXPECT_EQ(good.exitCode, 0);
+
+    // One digest changed, one file gone, one line of nonsense.
+    std::string sums = "00000000000000000000000000000000 *abc.txt\n";
+    sums += Md5sumOf("empty.bin") + " *empty.bin\n";
+    sums += Md5sumOf("odd.bin") + "  gone.bin\n";
+    sums += "this is no checksum line\n";
+    dir.File("files\\sums.md5", sums);
+    const Outcome bad = RunFromBatch(dir, files, "/check sums.md5 nosuch.md5");
+    EXPECT_EQ(bad.out, dir.Path("files\\abc.txt") + ": FAILED\r\n" + dir.Path("files\\empty.bin") +
+                           ": OK\r\n" + dir.Path("files\\gone.bin") + ": FAILED open or read\r\n");
+    EXPECT_TRUE(bad.err.starts_with(
+        "検証結果: 一致 1 / 不一致 1 / 開けません 1 / 読めない行 1\r\nファイル \"" +
+        dir.Path("files\\nosuch.md5") + "\". "))
+        << bad.err;
+    EXPECT_EQ(bad.exitCode, 1);
 }
 
 TEST(CommandLine, ExitCodesThroughErrorlevel) {
