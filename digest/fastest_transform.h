@@ -8,7 +8,7 @@
 
 // Bytes that every candidate digests when timed: enough for the clock to measure, small enough
 // that all the timing stays well under a millisecond.
-inline constexpr std::size_t kTimingBlocks = 64;
+inline constexpr std::size_t kTimingBlocks = 128;
 
 // Runs each candidate on the same kTimingBlocks blocks, in turns, a few rounds, and returns the
 // index of the one whose best round was the quickest (the best round leaves out the turns in which
