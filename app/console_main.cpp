@@ -7,27 +7,16 @@
 #include "cmdline/console_output.h"
 #include "cmdline/each_name.h"
 #include "cmdline/run_command.h"
+#include "framework/file_names.h"
 #include "framework/system_error.h"
 #include "framework/text_encoding.h"
 
 namespace {
 
-std::wstring OwnPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
 // The window program: this file's name with ".exe" for its extension.
 int StartWindowProgram(TCommandOutput& output) {
-    std::wstring path = OwnPath();
+    // WTF-8 from the system always converts back, unit for unit.
+    std::wstring path = NameToWide(OwnProgramPath()).value_or(L"");
     const std::size_t dot = path.find_last_of(L".\\");
     if (dot != std::wstring::npos && path[dot] == L'.')
         path.resize(dot);
