@@ -55,10 +55,12 @@ bool TApplication::HandleMessage() {
     MSG msg;
     if (::GetMessageW(&msg, nullptr, 0, 0) <= 0)
         return false;
-    // Tab, Enter and Escape move between controls as in a dialog.
+    // The form's shortcuts first, so they work from every control; then Tab, Enter and Escape
+    // move between controls as in a dialog.
     HWND top = ::GetAncestor(msg.hwnd, GA_ROOT);
-    if (top != nullptr && TForm::FromHandle(top) != nullptr && ::IsDialogMessageW(top, &msg)) {
-        return true;
+    if (TForm* form = top != nullptr ? TForm::FromHandle(top) : nullptr) {
+        if (form->Shortcuts.Dispatch(msg) || ::IsDialogMessageW(top, &msg))
+            return true;
     }
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);

@@ -7,6 +7,7 @@
 #include "framework/application.h"
 #include "framework/exceptions.h"
 #include "framework/forms.h"
+#include "framework/popup_menu.h"
 #include "framework/system_error.h"
 #include "framework/text_encoding.h"
 
@@ -248,6 +249,27 @@ void TWinControl::WndProc(TMessage& m) {
                 }
             }
             break;
+        case WM_CONTEXTMENU:
+            for (TWinControl* handler = this; handler != nullptr; handler = handler->parent_) {
+                if (handler->OnContextMenu) {
+                    handler->OnContextMenu(this, ContextMenuPoint(handle_, m.LParam));
+                    m.Result = 0;
+                    return;
+                }
+            }
+            break;
+        case WM_CLOSE:
+        case WM_NEXTDLGCTL:
+            if (IsNestedContainer()) {
+                // A multi-line edit in dialog navigation asks its parent to close on Esc and to
+                // move the focus on Tab. Only the form can do either: a container closed here
+                // would take its controls, and what they hold, with it.
+                if (m.Msg == WM_NEXTDLGCTL)
+                    ::SendMessageW(::GetParent(handle_), WM_NEXTDLGCTL, m.WParam, m.LParam);
+                m.Result = 0;
+                return;
+            }
+            break;
         case WM_NCDESTROY: {
             DefaultHandler(m);
             ::RemovePropW(handle_, kObjectProperty);
@@ -258,6 +280,11 @@ void TWinControl::WndProc(TMessage& m) {
             break;
     }
     DefaultHandler(m);
+}
+
+bool TWinControl::IsNestedContainer() const {
+    return parent_ != nullptr &&
+           (::GetWindowLongW(handle_, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0;
 }
 
 void TWinControl::CommandNotify(WORD) {}
@@ -393,6 +420,17 @@ TWinControl::CreateParams TButton::GetCreateParams() {
 void TButton::Click() {
     if (OnClick)
         OnClick(this);
+}
+
+void TButton::WndProc(TMessage& m) {
+    // As in a dialog, the focused push button is the default one while it has the focus: it
+    // shows the default frame, and Enter presses it.
+    if (m.Msg == WM_SETFOCUS || m.Msg == WM_KILLFOCUS) {
+        const bool asDefault = m.Msg == WM_SETFOCUS || default_;
+        ::SendMessageW(WindowHandle(), BM_SETSTYLE,
+                       static_cast<WPARAM>(asDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), TRUE);
+    }
+    TWinControl::WndProc(m);
 }
 
 void TButton::CommandNotify(WORD code) {

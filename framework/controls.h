@@ -58,6 +58,11 @@ class TWinControl : public TComponent {
     void SetTabStop(bool tabStop) { tabStop_ = tabStop; }
 
     TNotifyEvent OnClick;
+    // Right-click, the Menu key or Shift+F10 on this control, or on one inside it that has no
+    // handler of its own: source is the control asked (from the keyboard, the focused one), at
+    // the point of the screen where the menu belongs. Without a handler anywhere up to the form,
+    // the control's own menu (a text box's) shows.
+    std::function<void(TWinControl* source, POINT screen)> OnContextMenu;
 
     static TWinControl* FromHandle(HWND window);
 
@@ -83,6 +88,8 @@ class TWinControl : public TComponent {
     // The brush for WM_CTLCOLOR*, or nullptr for the default.
     virtual HBRUSH CtlColor(HDC dc);
 
+    // A window inside the form that holds controls of the form's dialog navigation (a panel).
+    bool IsNestedContainer() const;
     TForm* ParentForm();
     int Scale(int designPixels);
     HFONT Font();
@@ -182,6 +189,7 @@ class TButton : public TWinControl {
 
   protected:
     CreateParams GetCreateParams() override;
+    void WndProc(TMessage& message) override;
     void CommandNotify(WORD code) override;
 
   private:

@@ -1,21 +1,14 @@
 #include "framework/file_stream.h"
 
 #include "framework/exceptions.h"
-#include "framework/file_names.h"
+#include "framework/open_existing.h"
 #include "framework/system_error.h"
-#include "framework/text_encoding.h"
 
-TFileStream::TFileStream(const std::string& name, int mode) : name_(name) {
-    const DWORD access = mode == fmOpenReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
-    // Bytes that spell no name would have to be guessed at, and a guess may be another file.
-    const std::optional<std::wstring> wide = NameToWide(name);
-    if (!wide)
-        throw EFOpenError(FileErrorMessage(name, ERROR_INVALID_NAME, "は開けません"));
-    file_.Reset(::CreateFileW(OpenablePath(*wide).c_str(), access, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file_)
-        throw EFOpenError(FileErrorMessage(name, ::GetLastError(), "は開けません"));
-}
+TFileStream::TFileStream(const std::string& name, int mode)
+    : name_(name),
+      file_(OpenExisting(name,
+                         mode == fmOpenReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ, 0,
+                         FILE_ATTRIBUTE_NORMAL)) {}
 
 std::int64_t TFileStream::Size() const {
     LARGE_INTEGER size;

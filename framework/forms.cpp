@@ -118,11 +118,39 @@ void TForm::Show() {
     } catch (...) {
         Application->HandleException(this);
     }
+    // Showing activates the form, which gives the focus to the first control in the tab order.
     ::ShowWindow(window, SW_SHOWNORMAL);
     ::UpdateWindow(window);
     if (activeControl_ != nullptr && activeControl_->HandleAllocated()) {
         ::SetFocus(activeControl_->WindowHandle());
     }
+}
+
+HWND TForm::FocusedChild() const {
+    HWND focus = ::GetFocus();
+    return focus != nullptr && ::IsChild(WindowHandle(), focus) ? focus : nullptr;
+}
+
+void TForm::FocusControl(HWND control) {
+    if (control == nullptr)
+        return;
+    // As a dialog does: a text box entered from the keyboard has its text selected.
+    if (::SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        ::SendMessageW(control, EM_SETSEL, 0, -1);
+    ::SetFocus(control);
+}
+
+void TForm::RestoreFocus() {
+    HWND window = WindowHandle();
+    HWND target = focusWhenDeactivated_;
+    if (target == nullptr || !::IsChild(window, target) || !::IsWindowVisible(target) ||
+        !::IsWindowEnabled(target)) {
+        target = ::GetNextDlgTabItem(window, nullptr, FALSE);
+    }
+    if (target != nullptr)
+        ::SetFocus(target);
+    else
+        ::SetFocus(window);
 }
 
 int TForm::ShowModal() {
@@ -186,6 +214,24 @@ void TForm::WndProc(TMessage& m) {
             return;
         case WM_CLOSE:
             Close();
+            return;
+        case WM_ACTIVATE:
+            // The focus leaves with the user and comes back where it was, as in a dialog.
+            if (LOWORD(m.WParam) == WA_INACTIVE) {
+                if (HWND focus = FocusedChild())
+                    focusWhenDeactivated_ = focus;
+            } else if (HIWORD(m.WParam) == 0) {  // not minimised
+                RestoreFocus();
+            }
+            m.Result = 0;
+            return;
+        case WM_NEXTDLGCTL:
+            // Sent by a control that takes Tab itself (a multi-line text box), through its
+            // containers: the focus moves as the dialog navigation moves it.
+            FocusControl(LOWORD(m.LParam) != 0
+                             ? reinterpret_cast<HWND>(m.WParam)
+                             : ::GetNextDlgTabItem(WindowHandle(), FocusedChild(), m.WParam != 0));
+            m.Result = 0;
             return;
         case WM_DESTROY:
             if (Application->MainForm() == this)

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "framework/controls.h"
+#include "framework/shortcuts.h"
 
 constexpr int mrNone = 0;
 constexpr int mrOk = 1;
@@ -39,6 +40,9 @@ class TForm : public TWinControl {
 
     static TForm* FromHandle(HWND window);
 
+    // Key chords that reach the form from every one of its controls.
+    TShortcutList Shortcuts;
+
     TNotifyEvent OnShow;
     std::function<void(TObject*, HDC)> OnPaint;
 
@@ -50,6 +54,9 @@ class TForm : public TWinControl {
   private:
     void Paint();
     void AddHints();
+    HWND FocusedChild() const;
+    void FocusControl(HWND control);
+    void RestoreFocus();
 
     int clientWidth_ = 0, clientHeight_ = 0;
     TBorderStyle borderStyle_ = TBorderStyle::Single;
@@ -62,6 +69,7 @@ class TForm : public TWinControl {
     int scaleNumerator_ = 0;  // the font's character height, once known
     TWinControl* activeControl_ = nullptr;
     HWND tooltip_ = nullptr;
+    HWND focusWhenDeactivated_ = nullptr;
 };
 
 // Makes a control owned by form on parent at the design's place, with its caption; extra

@@ -1,5 +1,6 @@
 #pragma once
-// Writes the stamp moment into dropped files as their creation, last-access and last-write time.
+// Writes the stamp moment into dropped files and folders as their creation, last-access and
+// last-write time, or the ones chosen of these.
 #include <windows.h>
 
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include "framework/progress.h"
 #include "framework/string_list.h"
 #include "stamp/picker.h"
+#include "stamp/stamp_options.h"
+#include "stamp/stamp_record.h"
 
 // The stamp moment lies outside what a packed file date can hold.
 class EStampRangeError : public Exception {
@@ -19,17 +22,32 @@ class EFileTimeError : public Exception {
     using Exception::Exception;
 };
 
-// Sets all three times of an open file to a packed local date. The local time is turned into
-// UTC with the offset that applies at that date itself, daylight saving included. Returns 0, or
-// the system's error code of the step that failed.
-DWORD SetAllFileTimes(HANDLE file, std::uint32_t packedDate);
+// Sets the chosen times of an open file to a packed local date; the others stay exactly as they
+// were. The local time is turned into UTC with the offset that applies at that date itself,
+// daylight saving included. Returns 0, or the system's error code of the step that failed.
+DWORD SetAllFileTimes(HANDLE file, std::uint32_t packedDate, StampTimes times = {});
 
-using FileTimeWriter = DWORD (*)(HANDLE file, std::uint32_t packedDate);
+using FileTimeWriter = DWORD (*)(HANDLE file, std::uint32_t packedDate, StampTimes times);
 
-// Composes the stamp moment from the two pickers, once, and stamps the files in list order. Stops
-// with an error at the first file that cannot be opened for reading and writing or whose times
-// cannot be set; files before it keep their new times. The progress counts files, each closed
-// before it is counted, so a stop raised by progress leaves every file stamped or untouched.
+// The packed local date of a stamp moment. Raises EStampRangeError for a moment outside the
+// years 1980 to 2107, so that no drop seems to succeed while setting nothing.
+std::uint32_t PackStampMoment(Moment moment);
+
+// Stamps the named files and folders with one packed date, in the order PlanStamp gives (with
+// options.folderContents, everything inside a dropped folder, the folder last). Stops with an
+// error at the first object that cannot be opened or whose times cannot be read or set; objects
+// before it keep their new times. With a record, each object's times are read from the open
+// handle just before it changes and kept there; the record is emptied when the first object is
+// about to change, so a drop that changes nothing leaves the last one's record as it was. The
+// progress counts objects, each closed before it is counted, so a stop raised by progress leaves
+// every object stamped or untouched, and recorded if stamped.
+void StampObjects(const TStrings& names, std::uint32_t packedDate, const StampOptions& options,
+                  TStampRecord* record = nullptr, TProgress& progress = NoProgress(),
+                  FileTimeWriter writeTimes = SetAllFileTimes);
+
+// Composes the stamp moment from the two pickers, once, and stamps the dropped names with it
+// as StampObjects does.
 void StampFiles(const TStrings& files, const TDateTimePicker& datePicker,
                 TDateTimePicker& timePicker, FileTimeWriter writeTimes = SetAllFileTimes,
-                TProgress& progress = NoProgress());
+                TProgress& progress = NoProgress(), const StampOptions& options = {},
+                TStampRecord* record = nullptr);

@@ -87,21 +87,17 @@ TEST_F(StampFilesTest, AFileHeldOpenElsewhereIsASharingViolation) {
     EXPECT_EQ(TimesOf(c), All(kOldTime));
 }
 
-TEST_F(StampFilesTest, AFolderOrAMissingNameEndsTheDropWithTheFullPath) {
-    const std::string folder = dir.Folder("sub"), after = OldFile("after.txt");
+TEST_F(StampFilesTest, AMissingNameEndsTheDropWithTheFullPath) {
+    const std::string after = OldFile("after.txt");
     char cwd[MAX_PATH];
     ::GetCurrentDirectoryA(MAX_PATH, cwd);
     ::SetCurrentDirectoryA(dir.Path("").c_str());
-    for (const std::string& name : {folder, std::string("missing.txt")}) {
-        try {
-            Stamp(TStringList{name, after}, At(2024, 2, 29), At(2000, 1, 1, 12));
-            ADD_FAILURE() << "no error for " << name;
-        } catch (const EFOpenError& e) {
-            const std::string message = e.Message();
-            const std::string head = "ファイル \"" + FullPathName(name) + "\". ";
-            EXPECT_EQ(message.substr(0, head.size()), head);
-            EXPECT_TRUE(message.ends_with(" は開けません")) << message;
-        }
+    try {
+        Stamp(TStringList{"missing.txt", after}, At(2024, 2, 29), At(2000, 1, 1, 12));
+        ADD_FAILURE() << "no error for the missing name";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), OpenFailure(FullPathName("missing.txt"),
+                                           SystemErrorText(ERROR_FILE_NOT_FOUND).c_str()));
     }
     ::SetCurrentDirectoryA(cwd);
     EXPECT_EQ(TimesOf(after), All(kOldTime));
@@ -133,8 +129,9 @@ TEST_F(StampFilesTest, TimesThatCannotBeSetStopTheDropAtThatFile) {
     const std::string a = OldFile("a.txt"), b = OldFile("b.txt"), c = OldFile("c.txt");
     static int calls;
     calls = 0;
-    const FileTimeWriter failOnSecond = [](HANDLE file, std::uint32_t packed) -> DWORD {
-        return ++calls == 2 ? ERROR_ACCESS_DENIED : SetAllFileTimes(file, packed);
+    const FileTimeWriter failOnSecond = [](HANDLE file, std::uint32_t packed,
+                                           StampTimes times) -> DWORD {
+        return ++calls == 2 ? ERROR_ACCESS_DENIED : SetAllFileTimes(file, packed, times);
     };
     try {
         Stamp(TStringList{a, b, c}, At(2024, 2, 29), At(2000, 1, 1, 12), failOnSecond);

@@ -160,7 +160,9 @@ void PumpMessages() {
     }
 }
 
-void SendMouseClick(HWND window) {
+namespace {
+
+void SendClick(HWND window, DWORD down, DWORD up) {
     RECT r;
     ::GetWindowRect(window, &r);
     const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
@@ -172,9 +174,65 @@ void SendMouseClick(HWND window) {
         input.mi.dy = MulDiv(y, 65535, height - 1);
     }
     inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = down | MOUSEEVENTF_ABSOLUTE;
+    inputs[2].mi.dwFlags = up | MOUSEEVENTF_ABSOLUTE;
     ::SendInput(3, inputs, sizeof(INPUT));
+}
+
+}  // namespace
+
+void SendMouseClick(HWND window) {
+    SendClick(window, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+}
+
+void SendRightClick(HWND window) {
+    SendClick(window, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+}
+
+void SendKeys(WORD key, std::initializer_list<WORD> modifiers) {
+    std::vector<INPUT> inputs;
+    const auto add = [&inputs](WORD vk, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    for (WORD modifier : modifiers)
+        add(modifier, 0);
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m)
+        add(*m, KEYEVENTF_KEYUP);
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool RunLoopUntil(const std::function<bool()>& done, DWORD milliseconds) {
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (msg.message == WM_QUIT)
+                return done();
+            Application->HandleMessage();
+        }
+        if (done())
+            return true;
+        if (::GetTickCount() - start >= milliseconds)
+            return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void RunLoopUntilIdle(DWORD quietMilliseconds) {
+    DWORD quietSince = ::GetTickCount();
+    RunLoopUntil([&] {
+        MSG msg;
+        if (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            quietSince = ::GetTickCount();
+        return ::GetTickCount() - quietSince >= quietMilliseconds;
+    });
 }
 
 void ClickWithTheMouse(HWND window) {

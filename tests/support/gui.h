@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -56,3 +57,15 @@ void PumpMessages();
 void SendMouseClick(HWND window);
 // The same, and dispatches what follows for a while.
 void ClickWithTheMouse(HWND window);
+// A right click in the middle of a window through the system's mouse input.
+void SendRightClick(HWND window);
+
+// A key chord through the system's keyboard input, as the user's hand makes it: the modifiers go
+// down, the key goes down and up, the modifiers come up. It reaches whatever window of the
+// foreground thread has the focus.
+void SendKeys(WORD key, std::initializer_list<WORD> modifiers = {});
+// Runs the application's own message loop (with its dialog navigation and shortcuts) until done
+// returns true or the time is up; returns done's last answer.
+bool RunLoopUntil(const std::function<bool()>& done, DWORD milliseconds = 5000);
+// Runs the application's message loop until nothing is waiting and nothing arrives for a while.
+void RunLoopUntilIdle(DWORD quietMilliseconds = 100);

@@ -97,10 +97,18 @@ FileTimes TimesOf(const std::string& path) {
 }
 
 void SetTimesOf(const std::string& path, ULONGLONG all) {
+    SetTimesOf(path, FileTimes{all, all, all});
+}
+
+void SetTimesOf(const std::string& path, const FileTimes& times) {
     HANDLE h = ::CreateFileW(SystemPath(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ,
                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    FILETIME ft{static_cast<DWORD>(all), static_cast<DWORD>(all >> 32)};
-    if (h == INVALID_HANDLE_VALUE || !::SetFileTime(h, &ft, &ft, &ft)) {
+    const auto toFileTime = [](ULONGLONG t) {
+        return FILETIME{static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
+    };
+    const FILETIME creation = toFileTime(times.creation), access = toFileTime(times.access),
+                   write = toFileTime(times.write);
+    if (h == INVALID_HANDLE_VALUE || !::SetFileTime(h, &creation, &access, &write)) {
         ADD_FAILURE() << "cannot set the times of " << path;
     }
     if (h != INVALID_HANDLE_VALUE)

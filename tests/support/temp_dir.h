@@ -44,6 +44,7 @@ struct FileTimes {
 };
 FileTimes TimesOf(const std::string& path);
 void SetTimesOf(const std::string& path, ULONGLONG all);
+void SetTimesOf(const std::string& path, const FileTimes& times);
 // A file's content; empty when it cannot be read.
 std::string ContentOf(const std::string& path);
 

@@ -1,0 +1,30 @@
+#include "framework/open_existing.h"
+
+#include "framework/exceptions.h"
+#include "framework/file_names.h"
+#include "framework/system_error.h"
+#include "framework/text_encoding.h"
+
+UniqueFileHandle TryOpenExisting(const std::string& name, DWORD access, DWORD share, DWORD flags,
+                                 DWORD& code) {
+    code = 0;
+    // Bytes that spell no name would have to be guessed at, and a guess may be another file.
+    const std::optional<std::wstring> wide = NameToWide(name);
+    if (!wide) {
+        code = ERROR_INVALID_NAME;
+        return UniqueFileHandle();
+    }
+    UniqueFileHandle file(::CreateFileW(OpenablePath(*wide).c_str(), access, share, nullptr,
+                                        OPEN_EXISTING, flags, nullptr));
+    if (!file)
+        code = ::GetLastError();
+    return file;
+}
+
+UniqueFileHandle OpenExisting(const std::string& name, DWORD access, DWORD share, DWORD flags) {
+    DWORD code = 0;
+    UniqueFileHandle file = TryOpenExisting(name, access, share, flags, code);
+    if (!file)
+        throw EFOpenError(FileErrorMessage(name, code, "は開けません"));
+    return file;
+}

@@ -1,0 +1,125 @@
+#include "stamp/stamp_plan.h"
+
+#include <windows.h>
+
+#include "framework/file_names.h"
+#include "framework/system_error.h"
+#include "framework/text_encoding.h"
+
+namespace {
+
+std::string Join(const std::string& folder, const std::string& name) {
+    // A drive's root already ends in its separator.
+    return folder.ends_with('\\') || folder.ends_with('/') ? folder + name : folder + "\\" + name;
+}
+
+bool IsFolder(const std::string& name) {
+    const std::optional<std::wstring> wide = NameToWide(name);
+    if (!wide)
+        return false;  // opened as a file, which reports the name
+    const DWORD attributes = ::GetFileAttributesW(OpenablePath(*wide).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Junctions, symbolic links and mount points stand for another place; other reparse points
+// (deduplicated or cloud files) are the object itself and are stamped as such. A reparse point
+// without its tag (Wine 8 shows Unix symbolic links so) is taken for a link: what cannot be told
+// apart is never followed.
+bool IsLink(const WIN32_FIND_DATAW& found) {
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           (found.dwReserved0 == 0 || IsReparseTagNameSurrogate(found.dwReserved0));
+}
+
+class FindHandle {
+  public:
+    explicit FindHandle(HANDLE h) : h_(h) {}
+    ~FindHandle() {
+        if (h_ != INVALID_HANDLE_VALUE)
+            ::FindClose(h_);
+    }
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+    HANDLE Get() const { return h_; }
+
+  private:
+    HANDLE h_;
+};
+
+[[noreturn]] void RaiseListError(const std::string& folder, DWORD code) {
+    throw EFolderListError(FileErrorMessage(folder, code, "の中を読み込めません"));
+}
+
+// Adds the folder's files and links to plan and returns its subfolders, both in the order the
+// file system lists them.
+std::vector<std::string> ListFolder(const std::string& folder, std::vector<StampItem>& plan,
+                                    TProgress& progress) {
+    const std::optional<std::wstring> pattern = NameToWide(Join(folder, "*"));
+    if (!pattern)
+        RaiseListError(folder, ERROR_INVALID_NAME);
+    WIN32_FIND_DATAW found;
+    FindHandle find(::FindFirstFileW(OpenablePath(*pattern).c_str(), &found));
+    std::vector<std::string> subfolders;
+    if (find.Get() == INVALID_HANDLE_VALUE) {
+        // A drive's root has no "." entry, so an empty one has nothing at all.
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND)
+            return subfolders;
+        RaiseListError(folder, code);
+    }
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        const std::string path = Join(folder, WideToUtf8(name));
+        if (IsLink(found))
+            plan.push_back({path, StampKind::Link});
+        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            subfolders.push_back(path);
+        else
+            plan.push_back({path, StampKind::File});
+        progress.Advance(0);
+    } while (::FindNextFileW(find.Get(), &found));
+    if (const DWORD code = ::GetLastError(); code != ERROR_NO_MORE_FILES)
+        RaiseListError(folder, code);
+    return subfolders;
+}
+
+// Depth first without recursion: a tree may be nested as deep as the longest path allows, far
+// deeper than the stack.
+void PlanFolderWithContents(const std::string& root, std::vector<StampItem>& plan,
+                            TProgress& progress) {
+    struct Level {
+        std::string folder;
+        std::vector<std::string> subfolders;
+        std::size_t next = 0;
+    };
+    std::vector<Level> levels;
+    levels.push_back({root, ListFolder(root, plan, progress)});
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next < level.subfolders.size()) {
+            std::string sub = std::move(level.subfolders[level.next++]);
+            std::vector<std::string> subfolders = ListFolder(sub, plan, progress);
+            levels.push_back({std::move(sub), std::move(subfolders)});
+        } else {
+            plan.push_back({std::move(level.folder), StampKind::Folder});
+            levels.pop_back();
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<StampItem> PlanStamp(const TStrings& names, bool folderContents, TProgress& progress) {
+    std::vector<StampItem> plan;
+    plan.reserve(static_cast<std::size_t>(names.Count()));
+    for (int i = 0; i < names.Count(); ++i) {
+        if (!IsFolder(names[i]))
+            plan.push_back({names[i], StampKind::File});
+        else if (folderContents)
+            PlanFolderWithContents(names[i], plan, progress);
+        else
+            plan.push_back({names[i], StampKind::Folder});
+    }
+    return plan;
+}

@@ -1,0 +1,253 @@
+// Stamping through StampObjects: which times, folders, a folder's contents, links inside.
+#include <windows.h>
+#include <winioctl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+
+#include "framework/text_encoding.h"
+#include "stamp/file_stamper.h"
+#include "stamp/stamp_plan.h"
+#include "tests/support/moments.h"
+#include "tests/support/stamp_test.h"
+
+namespace {
+
+// 2024-02-29 12:00 in Berlin's winter.
+const ULONGLONG kStamped = UtcFileTime(2024, 2, 29, 11, 0, 0);
+
+class StampObjectsTest : public StampTest {
+  protected:
+    void Stamp(const TStrings& names, StampOptions options = {}) {
+        StampObjects(names, PackStampMoment(At(2024, 2, 29, 12)), options, &record);
+    }
+    std::vector<std::string> StampedNames() const {
+        std::vector<std::string> names;
+        for (const StampedObject& object : record.Objects())
+            names.push_back(object.item.name);
+        return names;
+    }
+
+    TStampRecord record;
+};
+
+TEST_F(StampObjectsTest, OnlyTheChosenTimesChangeAndTheOthersKeepTheir100Nanoseconds) {
+    const struct {
+        StampTimes times;
+        FileTimes expected;
+    } cases[] = {
+        {{true, false, false}, {kStamped, kOld.access, kOld.write}},
+        {{false, true, false}, {kOld.creation, kOld.access, kStamped}},
+        {{false, false, true}, {kOld.creation, kStamped, kOld.write}},
+        {{false, true, true}, {kOld.creation, kStamped, kStamped}},
+        {{true, true, true}, All(kStamped)},
+    };
+    for (const auto& c : cases) {
+        const std::string file = OldFile("f.txt"), folder = OldFolder("d");
+        Stamp(TStringList{file, folder}, {c.times, false});
+        EXPECT_TIMES(file, c.expected);
+        EXPECT_TIMES(folder, c.expected);
+        ::DeleteFileW(SystemPath(file).c_str());
+        ::RemoveDirectoryW(SystemPath(folder).c_str());
+    }
+}
+
+TEST_F(StampObjectsTest, ADroppedFolderGetsItsOwnTimesAndItsContentsAreUntouched) {
+    const std::string folder = OldFolder("d"), inner = OldFile("d\\inner.txt"),
+                      sub = OldFolder("d\\sub");
+    Stamp(TStringList{folder});
+    EXPECT_TIMES(folder, All(kStamped));
+    EXPECT_TIMES(inner, kOld);
+    EXPECT_TIMES(sub, kOld);
+    EXPECT_EQ(StampedNames(), std::vector<std::string>{folder});
+}
+
+TEST_F(StampObjectsTest, WithContentsEveryObjectIsStampedDepthFirstAndTheDroppedFolderLast) {
+    const std::string root = OldFolder("root");
+    const std::vector<std::string> tree = {
+        OldFile("root\\a.txt"),    OldFolder("root\\s1"),          OldFile("root\\s1\\b.txt"),
+        OldFolder("root\\s1\\s2"), OldFile("root\\s1\\s2\\c.txt"), OldFolder("root\\s1\\s2\\empty"),
+        OldFolder("root\\s3"),     OldFile("root\\s1\\資料.txt"),
+    };
+    const std::string beside = OldFile("beside.txt");
+    Stamp(TStringList{root}, {{}, true});
+
+    for (const std::string& name : tree)
+        EXPECT_TIMES(name, All(kStamped));
+    EXPECT_TIMES(root, All(kStamped));
+    EXPECT_TIMES(beside, kOld);
+
+    const std::vector<std::string> order = StampedNames();
+    ASSERT_EQ(order.size(), tree.size() + 1);
+    EXPECT_EQ(order.back(), root);
+    const auto at = [&](const std::string& name) {
+        return std::find(order.begin(), order.end(), name) - order.begin();
+    };
+    // Each folder after everything inside it; a folder's files before its subfolders' contents.
+    for (const std::string& name : tree) {
+        for (const std::string& other : tree) {
+            if (other.starts_with(name + "\\")) {
+                EXPECT_LT(at(other), at(name)) << other << " inside " << name;
+            }
+        }
+    }
+    EXPECT_LT(at(dir.Path("root\\s1\\b.txt")), at(dir.Path("root\\s1\\s2\\c.txt")));
+    EXPECT_LT(at(dir.Path("root\\a.txt")), at(dir.Path("root\\s1\\b.txt")));
+}
+
+TEST_F(StampObjectsTest, TheFirstFailureInsideAFolderEndsTheWalk) {
+    const std::string root = OldFolder("root"), a = OldFile("root\\a.txt");
+    const std::string sub = OldFolder("root\\sub"), held = OldFile("root\\sub\\held.txt");
+    SetTimesOf(sub, kOld);
+    SetTimesOf(root, kOld);
+    HeldOpen holder(held);
+    try {
+        Stamp(TStringList{root}, {{}, true});
+        FAIL() << "no error for the held file";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message(), "ファイル \"" + held + "\". 共有違反です。 は開けません");
+    }
+    EXPECT_TIMES(a, All(kStamped));
+    // Listing a folder may set its access time (Linux does), so the write time shows that the
+    // folders were not stamped.
+    EXPECT_EQ(TimesOf(sub).write, kOld.write);
+    EXPECT_EQ(TimesOf(root).write, kOld.write);
+}
+
+// How the system at hand lets a test make a link to a folder: a symbolic link, a junction, or,
+// under Wine 8 (whose CreateSymbolicLinkW reports success and makes nothing, and which has no
+// junctions), a Unix symbolic link made through Wine's own spawn of a Unix program. Returns what
+// it made, or nullptr.
+using UnixSpawn = long(__cdecl*)(char* const argv[], int wait);
+using UnixFileName = char*(__stdcall*)(const wchar_t* dosName);
+
+bool IsLinkNow(const std::string& link) {
+    const DWORD attributes = ::GetFileAttributesW(SystemPath(link).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// A mount-point reparse point on an empty folder, as "mklink /j" makes it.
+bool MakeJunction(const std::string& link, const std::string& target) {
+    if (!::CreateDirectoryW(SystemPath(link).c_str(), nullptr))
+        return false;
+    HANDLE folder =
+        ::CreateFileW(SystemPath(link).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const std::wstring substitute = L"\\??\\" + Utf8ToWide(target), print = Utf8ToWide(target);
+    const auto substituteBytes = static_cast<WORD>(substitute.size() * 2),
+               printBytes = static_cast<WORD>(print.size() * 2);
+    // Tag, data length, reserved, then the mount point's four offsets and its two names.
+    std::vector<BYTE> buffer(8 + 8 + substituteBytes + 2 + printBytes + 2);
+    const WORD names[] = {0, substituteBytes, static_cast<WORD>(substituteBytes + 2), printBytes};
+    const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+    std::memcpy(buffer.data(), &tag, 4);
+    const auto dataLength = static_cast<WORD>(buffer.size() - 8);
+    std::memcpy(buffer.data() + 4, &dataLength, 2);
+    std::memcpy(buffer.data() + 8, names, 8);
+    std::memcpy(buffer.data() + 16, substitute.data(), substituteBytes);
+    std::memcpy(buffer.data() + 16 + substituteBytes + 2, print.data(), printBytes);
+    DWORD returned = 0;
+    const bool made =
+        folder != INVALID_HANDLE_VALUE &&
+        ::DeviceIoControl(folder, FSCTL_SET_REPARSE_POINT, buffer.data(),
+                          static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
+    if (folder != INVALID_HANDLE_VALUE)
+        ::CloseHandle(folder);
+    if (!made)
+        ::RemoveDirectoryW(SystemPath(link).c_str());
+    return made && IsLinkNow(link);
+}
+
+const char* MakeFolderLink(const std::string& link, const std::string& target) {
+    if (::CreateSymbolicLinkW(
+            SystemPath(link).c_str(), SystemPath(target).c_str(),
+            SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+        IsLinkNow(link)) {
+        return "a symbolic link (CreateSymbolicLinkW)";
+    }
+    if (MakeJunction(link, target))
+        return "a junction (FSCTL_SET_REPARSE_POINT)";
+    const auto spawn = reinterpret_cast<UnixSpawn>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp")));
+    const auto unixName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (spawn == nullptr || unixName == nullptr)
+        return nullptr;
+    char* from = unixName(Utf8ToWide(target).c_str());
+    // The link does not exist yet: its folder's Unix name and its own.
+    const std::string linkFolder = link.substr(0, link.rfind('\\'));
+    char* folder = unixName(Utf8ToWide(linkFolder).c_str());
+    if (from == nullptr || folder == nullptr)
+        return nullptr;
+    std::string to = std::string(folder) + link.substr(link.rfind('\\')).replace(0, 1, "/");
+    char ln[] = "/bin/ln", s[] = "-s";
+    char* const argv[] = {ln, s, from, to.data(), nullptr};
+    spawn(argv, 1);
+    ::HeapFree(::GetProcessHeap(), 0, from);
+    ::HeapFree(::GetProcessHeap(), 0, folder);
+    return IsLinkNow(link) ? "a Unix symbolic link, shown by Wine as a folder reparse point"
+                           : nullptr;
+}
+
+TEST_F(StampObjectsTest, ALinkInsideIsNeverFollowedOutOfTheDroppedFolder) {
+    const std::string outside = OldFolder("outside"), outsideFile = OldFile("outside\\o.txt");
+    const std::string root = OldFolder("root"), a = OldFile("root\\a.txt");
+    const std::string link = dir.Path("root\\link");
+    const char* made = MakeFolderLink(link, outside);
+    if (made == nullptr)
+        GTEST_SKIP() << "this system makes no link to a folder";
+    std::cout << "the link is " << made << "\n";
+    // Making what is inside a folder changes the folder's times.
+    SetTimesOf(root, kOld);
+    SetTimesOf(outside, kOld);
+
+    Stamp(TStringList{root}, {{}, true});
+    // Looking at the link may read the folder it points to, and reading sets an access time on
+    // Linux; the stamp's moment would be in both.
+    EXPECT_EQ(TimesOf(outside).write, kOld.write);
+    EXPECT_NE(TimesOf(outside).access, kStamped);
+    EXPECT_TIMES(outsideFile, kOld);
+    EXPECT_TIMES(a, All(kStamped));
+    EXPECT_TIMES(root, All(kStamped));
+    // Where the system opens the link itself, its own times are set; where it opens only its
+    // target (Wine 8), it is passed over.
+    const std::vector<std::string> stamped = StampedNames();
+    const bool linkStamped = std::find(stamped.begin(), stamped.end(), link) != stamped.end();
+    std::cout << "the link itself was " << (linkStamped ? "stamped" : "passed over") << "\n";
+    EXPECT_EQ(stamped.size(), linkStamped ? 3u : 2u);
+    ::RemoveDirectoryW(SystemPath(link).c_str());
+    ::DeleteFileW(SystemPath(link).c_str());
+}
+
+TEST_F(StampObjectsTest, PlanningGivesTheWatcherItsTurnsAndAStopChangesNothing) {
+    const std::string root = OldFolder("root");
+    std::vector<std::string> files;
+    for (int i = 0; i < 5; ++i)
+        files.push_back(OldFile("root\\f" + std::to_string(i) + ".txt"));
+    SetTimesOf(root, kOld);
+    struct StopWhilePlanning : TProgress {
+        int turns = 0;
+        void Advance(std::int64_t amount) override {
+            if (amount == 0 && ++turns == 3)
+                throw EAbort();
+        }
+    } progress;
+    EXPECT_THROW(StampObjects(TStringList{root}, PackStampMoment(At(2024, 2, 29, 12)), {{}, true},
+                              &record, progress),
+                 EAbort);
+    EXPECT_EQ(TimesOf(root).write, kOld.write);  // its access time shows the listing on Linux
+    for (const std::string& f : files)
+        EXPECT_TIMES(f, kOld);
+    EXPECT_TRUE(record.Empty());
+}
+
+TEST_F(StampObjectsTest, ANameThatIsNoFolderIsOpenedAsAFileWhichReportsIt) {
+    const std::string a = OldFile("a.txt"), missing = dir.Path("gone");
+    EXPECT_EQ(PlanStamp(TStringList{a, missing}, true),
+              (std::vector<StampItem>{{a, StampKind::File}, {missing, StampKind::File}}));
+}
+
+}  // namespace

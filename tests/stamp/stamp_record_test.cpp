@@ -1,0 +1,139 @@
+// Undoing a stamp drop: every object the drop changed gets its times back exactly.
+#include "stamp/stamp_record.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/system_error.h"
+#include "stamp/file_stamper.h"
+#include "tests/support/moments.h"
+#include "tests/support/stamp_test.h"
+
+namespace {
+
+class StampUndoTest : public StampTest {
+  protected:
+    // Three files, each with old times of its own.
+    void SetUp() override {
+        StampTest::SetUp();
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            files.push_back(OldFile(name));
+            before.push_back({kOld.creation + files.size(), kOld.access + 7 * files.size(),
+                              kOld.write + 13 * files.size()});
+            SetTimesOf(files.back(), before.back());
+        }
+    }
+    void Stamp(const TStrings& names, FileTimeWriter writer = SetAllFileTimes) {
+        StampObjects(names, PackStampMoment(At(2024, 7, 15, 10)), {}, &record, NoProgress(),
+                     writer);
+    }
+    TStringList Names() const { return TStringList{files[0], files[1], files[2]}; }
+
+    std::vector<std::string> files;
+    std::vector<FileTimes> before;
+    TStampRecord record;
+};
+
+TEST_F(StampUndoTest, UndoAfterADropOfThreeFilesRestoresAllThreeTimesExactly) {
+    Stamp(Names());
+    for (const std::string& f : files)
+        ASSERT_EQ(Comparable(TimesOf(f)), Comparable(All(UtcFileTime(2024, 7, 15, 8, 0, 0))));
+    record.Restore();
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_TIMES(files[i], before[i]);
+    EXPECT_TRUE(record.Empty());
+}
+
+TEST_F(StampUndoTest, ANameDroppedTwiceGetsBackTheTimesFromBeforeTheDrop) {
+    Stamp(TStringList{files[0], files[1], files[0]});
+    record.Restore();
+    EXPECT_TIMES(files[0], before[0]);
+    EXPECT_TIMES(files[1], before[1]);
+}
+
+TEST_F(StampUndoTest, UndoAfterADropThatFailedOnItsSecondFileRestoresTheFirst) {
+    HeldOpen held(files[1]);
+    EXPECT_THROW(Stamp(Names()), EFOpenError);
+    EXPECT_EQ(record.Count(), 1u);
+    record.Restore();
+    EXPECT_TIMES(files[0], before[0]);
+    EXPECT_TIMES(files[2], before[2]);
+}
+
+TEST_F(StampUndoTest, ATimeThatCouldNotBeSetIsRestoredTooSinceItWasRecordedFirst) {
+    static int calls;
+    calls = 0;
+    const FileTimeWriter failOnSecond = [](HANDLE file, std::uint32_t packed,
+                                           StampTimes times) -> DWORD {
+        return ++calls == 2 ? ERROR_ACCESS_DENIED : SetAllFileTimes(file, packed, times);
+    };
+    EXPECT_THROW(Stamp(Names(), failOnSecond), EFileTimeError);
+    EXPECT_EQ(record.Count(), 2u);
+    record.Restore();
+    EXPECT_TIMES(files[0], before[0]);
+    EXPECT_TIMES(files[1], before[1]);
+}
+
+TEST_F(StampUndoTest, AFileDeletedMeanwhileIsReportedAndTheRestAreRestored) {
+    Stamp(Names());
+    ASSERT_TRUE(::DeleteFileW(SystemPath(files[1]).c_str()));
+    try {
+        record.Restore();
+        FAIL() << "no report of the deleted file";
+    } catch (const EUndoError& e) {
+        EXPECT_EQ(e.Message(), "ファイル \"" + files[1] + "\". " +
+                                   SystemErrorText(ERROR_FILE_NOT_FOUND) +
+                                   " の日時を元に戻せません\n"
+                                   "全 3 個のうち 1 個の日時を元に戻せませんでした");
+    }
+    EXPECT_TIMES(files[0], before[0]);
+    EXPECT_TIMES(files[2], before[2]);
+    EXPECT_TRUE(record.Empty());
+}
+
+TEST_F(StampUndoTest, TheMessageNamesTheFirstFailureInUndoOrderAndCountsThemAll) {
+    Stamp(Names());
+    HeldOpen heldA(files[0]), heldC(files[2]);
+    try {
+        record.Restore();
+        FAIL() << "no report";
+    } catch (const EUndoError& e) {
+        // Undone last first, so c.txt is the first to fail.
+        EXPECT_EQ(e.Message(), "ファイル \"" + files[2] +
+                                   "\". 共有違反です。 の日時を元に戻せません\n"
+                                   "全 3 個のうち 2 個の日時を元に戻せませんでした");
+    }
+    EXPECT_TIMES(files[1], before[1]);
+}
+
+TEST_F(StampUndoTest, ADropThatChangesNothingKeepsTheLastDropsRecord) {
+    Stamp(TStringList{files[0]});
+    EXPECT_THROW(Stamp(TStringList{dir.Path("missing.txt")}), EFOpenError);
+    TDateTimePicker timePicker(At(2000, 1, 1, 12));
+    EXPECT_THROW(StampFiles(Names(), TDateTimePicker(At(2108, 1, 1)), timePicker, SetAllFileTimes,
+                            NoProgress(), {}, &record),
+                 EStampRangeError);
+    ASSERT_EQ(record.Count(), 1u);
+    Stamp(TStringList{files[1], files[2]});
+    EXPECT_EQ(record.Count(), 2u);
+    record.Restore();
+    EXPECT_TIMES(files[0], All(UtcFileTime(2024, 7, 15, 8, 0, 0)));
+    EXPECT_TIMES(files[1], before[1]);
+}
+
+TEST_F(StampUndoTest, AStopDuringTheUndoKeepsWhatIsNotYetRestored) {
+    Stamp(Names());
+    struct StopAtSecond : TProgress {
+        std::int64_t done = 0;
+        void Advance(std::int64_t amount) override {
+            if ((done += amount) == 2)
+                throw EAbort();
+        }
+    } stop;
+    EXPECT_THROW(record.Restore(stop), EAbort);
+    EXPECT_EQ(record.Count(), 1u);
+    EXPECT_TIMES(files[2], before[2]);
+    record.Restore();
+    EXPECT_TIMES(files[0], before[0]);
+}
+
+}  // namespace
