@@ -1,6 +1,7 @@
 #include "cmdline/command_line.h"
 
 #include <cstddef>
+#include <functional>
 
 namespace {
 
@@ -48,16 +49,51 @@ int DaysInMonth(int y, int m) {
     return m == 2 && IsLeapYear(y) ? 29 : days[m - 1];
 }
 
+// "/x", "/md4", "/?": a switch, known or not. "/dir/file" and "/file.txt" are names.
+bool LooksLikeSwitch(std::string_view word) {
+    if (word.size() < 2 || word.front() != '/')
+        return false;
+    for (const char c : word.substr(1)) {
+        const bool alnum =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum && c != '?')
+            return false;
+    }
+    return true;
+}
+
+std::string UpperAscii(std::string_view word) {
+    std::string upper(word);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
+
 bool LooksLikeTime(std::string_view word) {
     return !word.empty() && word.front() >= '0' && word.front() <= '9' &&
            word.find(':') != std::string_view::npos;
 }
 
+// The names from args[first] on, with the command's own options taken out by option, which
+// returns how many words an option at index i takes (0: none there).
 std::vector<std::string> NamesFrom(const std::vector<std::string>& args, std::size_t first,
-                                   const char* what) {
-    if (first >= args.size())
+                                   const char* what,
+                                   const std::function<std::size_t(std::size_t)>& option = {}) {
+    std::vector<std::string> names;
+    for (std::size_t i = first; i < args.size(); ++i) {
+        if (const std::size_t taken = option ? option(i) : 0) {
+            i += taken - 1;
+        } else if (LooksLikeSwitch(args[i])) {
+            throw EUsageError("不明なスイッチです: " + args[i]);
+        } else {
+            names.push_back(args[i]);
+        }
+    }
+    if (names.empty())
         throw EUsageError(std::string(what) + "が指定されていません");
-    return {args.begin() + static_cast<std::ptrdiff_t>(first), args.end()};
+    return names;
 }
 
 }  // namespace
@@ -128,10 +164,26 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
                               "\" が読めません。\"YYYY/MM/DD hh:mm:ss\" の形で指定してください");
         }
         command.moment = *moment;
-        command.names = NamesFrom(args, next, "ファイル");
+        command.names = NamesFrom(args, next, "ファイル", [&](std::size_t i) -> std::size_t {
+            if (IsSwitch(args[i], "/recurse")) {
+                command.stampOptions.folderContents = true;
+                return 1;
+            }
+            if (!IsSwitch(args[i], "/times"))
+                return 0;
+            const std::optional<StampTimes> times =
+                i + 1 < args.size() ? StampTimesFromLetters(UpperAscii(args[i + 1])) : std::nullopt;
+            if (!times) {
+                throw EUsageError(
+                    "/times のあとには C (作成日時)、W (更新日時)、A (アクセス日時) を"
+                    "重ねずに 1 つ以上続けてください");
+            }
+            command.stampOptions.times = *times;
+            return 2;
+        });
         return command;
     }
-    if (!verb.empty() && verb.front() == '/')
+    if (LooksLikeSwitch(verb))
         throw EUsageError("不明なスイッチです: " + verb);
     throw EUsageError("コマンドのスイッチ (/md5、/sha256、/check、/stamp) がありません");
 }

@@ -9,6 +9,7 @@
 #include "digest/digest_algorithm.h"
 #include "framework/exceptions.h"
 #include "stamp/moment.h"
+#include "stamp/stamp_options.h"
 
 // The words make no command. The message says what is wrong; the usage follows it.
 class EUsageError : public Exception {
@@ -21,13 +22,16 @@ struct TCommand {
     TCommandKind kind = TCommandKind::Usage;
     TDigestAlgorithm algorithm = TDigestAlgorithm::Md5;  // Digest
     Moment moment = 0;                                   // Stamp
+    StampOptions stampOptions;                           // Stamp: /times, /recurse
     // Files or patterns (Digest, Stamp), checksum files (Check), in the order given.
     std::vector<std::string> names;
 };
 
-// args: the words after the program's name, at least one. Switches are matched without regard
-// to case. Everything after a command's own switches is a name, even if it starts with "/",
-// since "/dir/file" is a name Windows accepts. Raises EUsageError.
+// args: the words after the program's name, at least one, the command's switch first. Switches
+// are matched without regard to case. A word that looks like a switch ("/" and letters or
+// digits only) and is none of the command's is an unknown switch; any other word is a name, even
+// one that starts with "/", since "/dir/file" and "/file.txt" are names Windows accepts. /stamp
+// takes /times LETTERS and /recurse anywhere after its moment. Raises EUsageError.
 TCommand ParseCommand(const std::vector<std::string>& args);
 
 // "YYYY/MM/DD" with "hh:mm:ss" (or "hh:mm") in the same word after a blank or in the next word;

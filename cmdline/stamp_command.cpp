@@ -4,18 +4,17 @@
 #include "stamp/file_stamper.h"
 
 TStampOutcome RunStampCommand(const TCommand& command, TCommandOutput& output) {
-    // The same pickers a drop composes its moment from, both holding the moment given.
-    const TDateTimePicker datePicker(command.moment);
-    TDateTimePicker timePicker(command.moment);
+    std::uint32_t packed;
     try {
-        // No names: only the moment is checked, as a drop checks it before its first file.
-        StampFiles(TStringList{}, datePicker, timePicker);
+        packed = PackStampMoment(command.moment);
     } catch (const EStampRangeError& e) {
         ReportError(output, e.Message());
         return TStampOutcome::MomentRefused;
     }
+    // One name at a time, so that a name that fails does not keep the others from their stamp;
+    // within a folder walked with /recurse, the first failure ends that folder, as in a drop.
     const bool allStamped = ForEachName(command.names, true, output, [&](const std::string& name) {
-        StampFiles(TStringList{name}, datePicker, timePicker);
+        StampObjects(TStringList{name}, packed, command.stampOptions);
     });
     return allStamped ? TStampOutcome::AllStamped : TStampOutcome::SomeFailed;
 }

@@ -53,6 +53,17 @@ TEST(ParseCommand, StampTakesTheMomentInOneWordOrInTwo) {
     EXPECT_EQ(dateOnly.names, (Words{"a.txt"}));
 }
 
+TEST(ParseCommand, StampOptionsGoAnywhereAfterTheMoment) {
+    const TCommand plain = ParseCommand({"/stamp", "2024/01/01", "a.txt"});
+    EXPECT_EQ(plain.stampOptions, StampOptions{});
+
+    const TCommand chosen =
+        ParseCommand({"/stamp", "2024/01/01 12:00", "/TIMES", "wc", "a", "/Recurse", "b"});
+    EXPECT_EQ(chosen.stampOptions.times, (StampTimes{true, true, false}));
+    EXPECT_TRUE(chosen.stampOptions.folderContents);
+    EXPECT_EQ(chosen.names, (Words{"a", "b"}));
+}
+
 TEST(ParseMomentWords, RefusesWhatNamesNoMomentButLeavesTheRangeToTheStamper) {
     struct Case {
         const char* date;
@@ -77,6 +88,9 @@ TEST(ParseMomentWords, RefusesWhatNamesNoMomentButLeavesTheRangeToTheStamper) {
 }
 
 TEST(ParseCommand, WordsThatMakeNoCommandSayWhy) {
+    const char* const kTimesLetters =
+        "/times のあとには C (作成日時)、W (更新日時)、A (アクセス日時) を重ねずに 1 "
+        "つ以上続けてください";
     struct Case {
         Words words;
         const char* message;
@@ -92,6 +106,14 @@ TEST(ParseCommand, WordsThatMakeNoCommandSayWhy) {
         {{"/md4", "a.txt"}, "不明なスイッチです: /md4"},
         {{"/?", "a.txt"}, "/? のあとに余分な引数があります: a.txt"},
         {{"a.txt"}, "コマンドのスイッチ (/md5、/sha256、/check、/stamp) がありません"},
+        // A word shaped like a switch among the names is taken for a mistyped one.
+        {{"/md5", "a.txt", "/q"}, "不明なスイッチです: /q"},
+        {{"/stamp", "2024/01/01", "/recurs", "a.txt"}, "不明なスイッチです: /recurs"},
+        {{"/check", "/recurse", "a.md5"}, "不明なスイッチです: /recurse"},
+        {{"/stamp", "2024/01/01", "/times", "CX", "a.txt"}, kTimesLetters},
+        {{"/stamp", "2024/01/01", "/times", "CC", "a.txt"}, kTimesLetters},
+        {{"/stamp", "2024/01/01", "a.txt", "/times"}, kTimesLetters},
+        {{"/stamp", "2024/01/01", "/recurse"}, "ファイルが指定されていません"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UsageErrorOf(c.words), c.message) << c.words[0];

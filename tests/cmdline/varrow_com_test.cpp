@@ -298,6 +298,46 @@ TEST(CommandLine, StampSetsAllThreeTimesAndGoesOnPastAFileThatFails) {
     EXPECT_EQ(outcome.exitCode, 1);
 }
 
+TEST(CommandLine, StampSetsOnlyTheTimesChosenAndWalksFoldersOnlyWhenAsked) {
+    TempDir dir;
+    const std::string files = dir.Folder("files");
+    const std::string tree = dir.Folder("files\\tree");
+    const std::string sub = dir.Folder("files\\tree\\sub");
+    const std::string a = dir.File("files\\tree\\a.txt", "abc");
+    const std::string b = dir.File("files\\tree\\sub\\b.txt", "abc");
+    const ULONGLONG before = UtcFileTime(2010, 5, 6, 7, 8, 10) + 1234567;  // 100-ns units too
+    for (const std::string& path : {tree, sub, a, b})
+        SetTimesOf(path, before);
+    SYSTEMTIME local{2024, 1, 1, 15, 10, 0, 0, 0}, utc;
+    ASSERT_TRUE(::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc));
+    const ULONGLONG stamped =
+        UtcFileTime(utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond);
+    // Compared: last-write times, and the access times of files, which nothing here reads.
+    // Creation times are left out (Wine on a Unix file system reports the last-write time in
+    // their place), and so are the access times of folders, which the walk lists.
+    const auto written = [](const std::string& path) { return TimesOf(path).write; };
+    const auto accessed = [](const std::string& path) { return TimesOf(path).access; };
+
+    // Without /recurse the folder itself, and nothing in it.
+    Outcome outcome = RunFromBatch(dir, files, "/stamp \"2024/01/15 10:00:00\" /times w tree");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(written(tree), stamped);
+    EXPECT_EQ(written(a), before);
+
+    outcome = RunFromBatch(dir, files, "/stamp 2024/01/15 10:00:00 tree /recurse /times W");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    for (const std::string& path : {tree, sub, a, b})
+        EXPECT_EQ(written(path), stamped) << path;
+    EXPECT_EQ(accessed(a), before);
+    EXPECT_EQ(accessed(b), before);
+
+    // All three times, the default, reach the access time too.
+    outcome = RunFromBatch(dir, files, "/stamp 2024/01/15 10:00:00 /recurse tree");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(accessed(a), stamped);
+    EXPECT_EQ(accessed(b), stamped);
+}
+
 TEST(CommandLine, TheConsoleTwinTypedAloneStartsTheWindowProgramAndReturns) {
     TempDir dir;
     const std::wstring twin = L"\"" + Utf8ToWide(ProgramFolder()) + L"varrow.com\"";
