@@ -13,11 +13,23 @@ inline void PrintTo(const FileTimes& t, std::ostream* out) {
 }
 
 class StampTest : public ::testing::Test {
-  protected:
+  public:
     // Two old moments in the winter of 2001, a few 100-ns units apart in each time.
     static constexpr FileTimes kOld{126'257'967'061'234'567ULL, 126'257'967'071'234'568ULL,
                                     126'257'967'081'234'569ULL};
 
+    static FileTimes All(ULONGLONG t) { return {t, t, t}; }
+
+    // Wine on a Unix file system keeps no creation time of its own: it reports the last-write
+    // time in its place. There a comparison leaves the creation time out.
+    static bool CreationTimeKept();
+    static FileTimes Comparable(FileTimes t) {
+        if (!CreationTimeKept())
+            t.creation = 0;
+        return t;
+    }
+
+  protected:
     void SetUp() override {
         // The expected UTC values are Berlin's: one hour ahead in winter, two in summer.
         TIME_ZONE_INFORMATION zone;
@@ -34,17 +46,6 @@ class StampTest : public ::testing::Test {
         const std::string path = dir.Folder(name);
         SetTimesOf(path, kOld);
         return path;
-    }
-
-    static FileTimes All(ULONGLONG t) { return {t, t, t}; }
-
-    // Wine on a Unix file system keeps no creation time of its own: it reports the last-write
-    // time in its place. There a comparison leaves the creation time out.
-    static bool CreationTimeKept();
-    static FileTimes Comparable(FileTimes t) {
-        if (!CreationTimeKept())
-            t.creation = 0;
-        return t;
     }
 
     TempDir dir;

@@ -1,0 +1,323 @@
+// The stamping area's menu through the real window: opened by the mouse and the keyboard, its
+// checks, Ctrl+Z, the Open dialog, and what a stamp drop then does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <iostream>
+#include <thread>
+
+#include "framework/settings.h"
+#include "framework/system_error.h"
+#include "framework/text_encoding.h"
+#include "stamp/moment.h"
+#include "tests/support/gui.h"
+#include "tests/support/main_window_test.h"
+#include "tests/support/menus.h"
+#include "tests/support/moments.h"
+#include "tests/support/stamp_test.h"
+
+namespace {
+
+void ClearStampSettings() {
+    for (const wchar_t* name : {L"StampTimes", L"StampFolderContents"})
+        ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Varrow", name);
+}
+
+const std::vector<ShownItem> kDefaultMenu = {
+    {"元に戻す(&U)\tCtrl+Z", MF_GRAYED},
+    {"", MF_SEPARATOR},
+    {"作成日時(&C)", MF_CHECKED},
+    {"更新日時(&W)", MF_CHECKED},
+    {"アクセス日時(&A)", MF_CHECKED},
+    {"フォルダーの中も変更(&R)", 0},
+    {"", MF_SEPARATOR},
+    {"ファイルの日時を読み込む(&F)...", 0},
+};
+
+// 2024-02-29 12:00 in Berlin's winter.
+const ULONGLONG kStamped = UtcFileTime(2024, 2, 29, 11, 0, 0);
+
+class StampMenuTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        ClearStampSettings();
+        MainWindowTest::SetUp();
+        Activate();
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        ClearStampSettings();
+    }
+    void Activate() {
+        ::SetForegroundWindow(form->WindowHandle());
+        RunLoopUntilIdle();
+    }
+    // The program started anew: a new window reads the settings again.
+    void Restart() {
+        delete form;
+        form = Application->CreateForm<TfrmVarrow>();
+        form->Show();
+        Activate();
+    }
+    std::vector<ShownItem> RightClickAndPress(HWND where, std::initializer_list<WORD> keys) {
+        return OpenMenuAndPress([&] { SendRightClick(where); }, keys);
+    }
+    std::vector<ShownItem> Menu() {
+        return RightClickAndPress(form->Panel1->WindowHandle(), {VK_ESCAPE});
+    }
+    void DropOnStampPanel(const std::vector<std::string>& names) {
+        form->DateTimePicker1->Model().Replace(At(2024, 2, 29));
+        form->DateTimePicker2->Model().Replace(At(2000, 1, 1, 12));
+        std::vector<std::wstring> wide;
+        for (const std::string& name : names)
+            wide.push_back(Utf8ToWide(name));
+        SendWideDrop(form->Panel1->WindowHandle(), wide);
+    }
+
+    TempDir dir;
+    static constexpr FileTimes kOld = StampTest::kOld;
+    std::string OldFile(const std::string& name) {
+        const std::string path = dir.File(name);
+        SetTimesOf(path, kOld);
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST_F(StampMenuTest, ARightClickOnThePanelOrItsHeadingShowsTheItemsInOrder) {
+    EXPECT_EQ(RightClickAndPress(form->Label1->WindowHandle(), {VK_ESCAPE}), kDefaultMenu);
+    EXPECT_EQ(RightClickAndPress(form->Panel1->WindowHandle(), {VK_ESCAPE}), kDefaultMenu);
+}
+
+TEST_F(StampMenuTest, TheMenuKeyAndShiftF10OpenItWhileAPickerHasTheFocus) {
+    const struct {
+        TWinControl* picker;
+        WORD key;
+        std::initializer_list<WORD> modifiers;
+    } cases[] = {
+        {form->DateTimePicker1, VK_APPS, {}},
+        {form->DateTimePicker2, VK_APPS, {}},
+        {form->DateTimePicker1, VK_F10, {VK_SHIFT}},
+        {form->DateTimePicker2, VK_F10, {VK_SHIFT}},
+    };
+    for (const auto& c : cases) {
+        ::SetFocus(c.picker->WindowHandle());
+        RunLoopUntilIdle();
+        EXPECT_EQ(OpenMenuAndPress([&] { SendKeys(c.key, c.modifiers); }, {VK_ESCAPE}),
+                  kDefaultMenu);
+        EXPECT_EQ(::GetFocus(), c.picker->WindowHandle());
+    }
+}
+
+TEST_F(StampMenuTest, TheChecksChooseWhatADropSetsKeepTheLastTimeAndSurviveARestart) {
+    RightClickAndPress(form->Panel1->WindowHandle(), {'C'});
+    RightClickAndPress(form->Panel1->WindowHandle(), {'A'});
+    std::vector<ShownItem> shown = Menu();
+    ASSERT_EQ(shown.size(), kDefaultMenu.size());
+    EXPECT_EQ(shown[2].state, 0u);
+    EXPECT_EQ(shown[3].state, UINT{MF_CHECKED | MF_GRAYED}) << "the last time cannot go";
+    EXPECT_EQ(shown[4].state, 0u);
+    // Its mnemonic does nothing either.
+    RightClickAndPress(form->Panel1->WindowHandle(), {'W'});
+    RightClickAndPress(form->Panel1->WindowHandle(), {'R'});
+    EXPECT_EQ(ReadSettingString(L"StampTimes"), "W");
+    EXPECT_EQ(ReadSettingDword(L"StampFolderContents"), 1u);
+
+    const std::string f = OldFile("f.txt");
+    DropOnStampPanel({f});
+    EXPECT_TIMES(f, (FileTimes{kOld.creation, kOld.access, kStamped}));
+
+    Restart();
+    shown = Menu();
+    ASSERT_EQ(shown.size(), kDefaultMenu.size());
+    EXPECT_EQ(shown[2].state, 0u);
+    EXPECT_EQ(shown[3].state, UINT{MF_CHECKED | MF_GRAYED});
+    EXPECT_EQ(shown[4].state, 0u);
+    EXPECT_EQ(shown[5].state, UINT{MF_CHECKED});
+    // Checked again, the time is no longer the only one.
+    RightClickAndPress(form->Panel1->WindowHandle(), {'C'});
+    EXPECT_EQ(ReadSettingString(L"StampTimes"), "CW");
+    EXPECT_EQ(Menu()[3].state, UINT{MF_CHECKED});
+}
+
+TEST_F(StampMenuTest, AFolderDroppedGetsItsOwnTimesAndWithContentsEverythingInside) {
+    RecordedBoxes boxes;
+    const std::string folder = dir.Folder("d"), inner = OldFile("d\\inner.txt");
+    SetTimesOf(folder, kOld);
+    DropOnStampPanel({folder});
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
+    EXPECT_EQ(TimesOf(folder).write, kStamped);
+    EXPECT_TIMES(inner, kOld);
+
+    RightClickAndPress(form->Panel1->WindowHandle(), {'R'});
+    DropOnStampPanel({folder});
+    EXPECT_TIMES(inner, StampTest::All(kStamped));
+    EXPECT_TIMES(folder, StampTest::All(kStamped));
+}
+
+TEST_F(StampMenuTest, CtrlZAndTheMenuUndoTheLastStampDropExactly) {
+    const std::string a = OldFile("a.txt"), b = OldFile("b.txt"), c = OldFile("c.txt");
+    DropOnStampPanel({a, b, c});
+    EXPECT_TIMES(b, StampTest::All(kStamped));
+    EXPECT_EQ(Menu()[0].state, 0u) << "undo is there to be done";
+
+    SendKeys('Z', {VK_CONTROL});
+    RunLoopUntilIdle();
+    for (const std::string& f : {a, b, c})
+        EXPECT_TIMES(f, kOld);
+    EXPECT_EQ(Menu()[0].state, UINT{MF_GRAYED}) << "the record went with the undo";
+
+    // The same through the menu; a digest drop in between does not touch the record.
+    DropOnStampPanel({a});
+    SendDrop(form->Panel2->WindowHandle(), {b});
+    RightClickAndPress(form->Panel1->WindowHandle(), {'U'});
+    EXPECT_TIMES(a, kOld);
+}
+
+TEST_F(StampMenuTest, AnUndoThatCannotRestoreOneFileRestoresTheRestAndSaysSoOnce) {
+    const std::string a = OldFile("a.txt"), b = OldFile("b.txt"), c = OldFile("c.txt");
+    DropOnStampPanel({a, b, c});
+    ASSERT_TRUE(::DeleteFileW(SystemPath(b).c_str()));
+    RecordedBoxes boxes;
+    SendKeys('Z', {VK_CONTROL});
+    RunLoopUntilIdle();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "ファイル \"" + b + "\". " +
+                                         SystemErrorText(ERROR_FILE_NOT_FOUND) +
+                                         " の日時を元に戻せません\n"
+                                         "全 3 個のうち 1 個の日時を元に戻せませんでした.");
+    EXPECT_TIMES(a, kOld);
+    EXPECT_TIMES(c, kOld);
+}
+
+TEST_F(StampMenuTest, TimesReadFromAFileFillThePickersAndTheNextDropUsesThem) {
+    // Summer in Berlin: 08:00 UTC is 10:00 local, whatever the season of today.
+    const std::string source = OldFile("資料.txt");
+    SetTimesOf(source, {kOld.creation, kOld.access, UtcFileTime(2024, 7, 15, 8, 0, 0) + 1'230'000});
+    bool pressed = false, filled = false;
+    std::string dialogTitle;
+    WhileModal inMenuThenDialog([&] {
+        if (!pressed) {
+            if (OpenMenuWindow() == nullptr)
+                return false;
+            SendKeys('F');
+            pressed = true;
+            return false;
+        }
+        HWND dialog = FindThreadDialog();
+        if (dialog == nullptr)
+            return false;
+        dialogTitle = WindowText(dialog);
+        // The file name box (a combo box's edit in the Explorer style, an edit in the old one).
+        for (int id : {0x47C, 0x480})
+            ::SetDlgItemTextW(dialog, id, Utf8ToWide(source).c_str());
+        SendMouseClick(::GetDlgItem(dialog, IDOK));
+        filled = true;
+        return true;
+    });
+    SendRightClick(form->Panel1->WindowHandle());
+    RunLoopUntil([&] { return filled && FindThreadDialog() == nullptr; }, 15000);
+    RunLoopUntilIdle();
+    EXPECT_TRUE(filled) << "no Open dialog";
+    EXPECT_FALSE(dialogTitle.empty());
+    const Moment expected = At(2024, 7, 15, 10, 0, 0, 123);
+    EXPECT_EQ(Millis(form->DateTimePicker1->Model().Date()), Millis(expected));
+    EXPECT_EQ(Millis(form->DateTimePicker2->Model().Time()), Millis(expected));
+
+    const std::string target = OldFile("target.txt");
+    SendWideDrop(form->Panel1->WindowHandle(), {Utf8ToWide(target)});
+    EXPECT_TIMES(target, StampTest::All(UtcFileTime(2024, 7, 15, 8, 0, 0)));
+}
+
+TEST_F(StampMenuTest, ATimeOutsideTheStampYearsGoesInAndTheDropRefusesIt) {
+    const std::string source = OldFile("old.txt"), target = OldFile("target.txt");
+    // A winter date: Germany had no daylight saving in 1975, and a system that knows only
+    // today's rules would add it to a summer date of that year.
+    SetTimesOf(source, {kOld.creation, kOld.access, UtcFileTime(1975, 1, 15, 10, 0, 0)});
+    bool pressed = false;
+    WhileModal inMenuThenDialog([&] {
+        if (!pressed) {
+            if (OpenMenuWindow() == nullptr)
+                return false;
+            SendKeys('F');
+            pressed = true;
+            return false;
+        }
+        HWND dialog = FindThreadDialog();
+        if (dialog == nullptr)
+            return false;
+        for (int id : {0x47C, 0x480})
+            ::SetDlgItemTextW(dialog, id, Utf8ToWide(source).c_str());
+        SendMouseClick(::GetDlgItem(dialog, IDOK));
+        return true;
+    });
+    SendRightClick(form->Panel1->WindowHandle());
+    RunLoopUntil(
+        [&] {
+            return pressed && FindThreadDialog() == nullptr && OpenMenuWindow() == nullptr &&
+                   SplitMoment(form->DateTimePicker1->Model().Date()).year == 1975;
+        },
+        15000);
+    RunLoopUntilIdle();
+    EXPECT_EQ(Millis(form->DateTimePicker2->Model().Time()), Millis(At(1975, 1, 15, 11)));
+
+    RecordedBoxes boxes;
+    SendWideDrop(form->Panel1->WindowHandle(), {Utf8ToWide(target)});
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              "ファイルの日付に設定できるのは 1980/01/01 から 2107/12/31 までの日時です.");
+    EXPECT_TIMES(target, kOld);
+}
+
+TEST_F(StampMenuTest, ALongFolderWalkShowsProgressStopsOnEscAndTheUndoRestoresWhatItStamped) {
+    RecordedBoxes boxes;
+    const std::string root = dir.Folder("walk");
+    std::vector<std::string> files;
+    for (int i = 0; i < 2000; ++i)
+        files.push_back(dir.File("walk\\f" + std::to_string(i) + ".txt"));
+    std::vector<FileTimes> before;
+    for (const std::string& f : files)
+        before.push_back(TimesOf(f));
+    SetTimesOf(root, kOld);
+    RightClickAndPress(form->Panel1->WindowHandle(), {'R'});
+
+    // Another program's view: once the caption shows the walk's share, Esc.
+    HWND window = form->WindowHandle();
+    std::atomic<bool> done{false};
+    std::atomic<int> shownPercent{-1};
+    std::thread watcher([&] {
+        while (!done) {
+            wchar_t caption[64] = {};
+            DWORD_PTR got = 0;
+            if (::SendMessageTimeoutW(window, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(caption),
+                                      SMTO_ABORTIFHUNG, 1000, &got) &&
+                std::wstring_view(caption).starts_with(L"Varrow - ")) {
+                shownPercent = std::stoi(std::wstring(caption + 9));
+                ::PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+                return;
+            }
+            ::Sleep(5);
+        }
+    });
+    DropOnStampPanel({root});
+    done = true;
+    watcher.join();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(WindowText(window), "Varrow");
+    const auto stamped = std::count_if(files.begin(), files.end(), [](const std::string& f) {
+        return TimesOf(f).write == kStamped;
+    });
+    if (shownPercent < 0)
+        GTEST_SKIP() << "the walk was over before it showed its progress";
+    EXPECT_LT(stamped, 2000) << "Esc at " << shownPercent << "%";
+    EXPECT_EQ(TimesOf(root).write, kOld.write) << "the folder comes last";
+
+    SendKeys('Z', {VK_CONTROL});
+    RunLoopUntilIdle();
+    for (std::size_t i = 0; i < files.size(); ++i)
+        ASSERT_EQ(TimesOf(files[i]).write, before[i].write) << files[i];
+    std::cout << stamped << " of 2000 files were stamped and restored; Esc at " << shownPercent
+              << "%\n";
+}
