@@ -21,20 +21,6 @@ namespace {
 
 constexpr char kFilledAtRunTime[] = "実行時に取得";
 
-// The program's own file, however long its path and whatever characters it holds.
-std::string OwnProgramPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return WideToUtf8(path);
-        }
-        path.resize(path.size() * 2);  // cut short: ask again with room to spare
-    }
-}
-
 // A string value of the "041103A4" table, in the system code page; nothing when missing.
 std::optional<std::string> ReadValue(const void* info, const char* key) {
     const std::string path = std::string("\\StringFileInfo\\041103A4\\") + key;

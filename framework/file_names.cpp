@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "framework/long_path.h"
+#include "framework/text_encoding.h"
 
 namespace {
 
@@ -40,4 +41,17 @@ std::wstring OpenablePath(const std::wstring& name) {
 
 std::wstring ShownPath(const std::wstring& name) {
     return Wide(PathForMessages(Units(name), SystemFullPath));
+}
+
+std::string OwnProgramPath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return WideToUtf8(path);
+        }
+        path.resize(path.size() * 2);  // cut short: ask again with room to spare
+    }
 }

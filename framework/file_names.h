@@ -17,3 +17,7 @@ std::wstring OpenablePath(const std::wstring& name);
 // The path that names the file in a message: an exact full path as given, otherwise the
 // system's full path of it; never the "\\?\" form made for opening.
 std::wstring ShownPath(const std::wstring& name);
+
+// The running program's own file (UTF-8, WTF-8), however long its path and whatever characters
+// it holds.
+std::string OwnProgramPath();

@@ -1,0 +1,189 @@
+#include "cmdline/command_line.h"
+
+#include <cstddef>
+#include <functional>
+
+namespace {
+
+bool IsSwitch(std::string_view word, std::string_view name) {
+    if (word.size() != name.size())
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        char c = word[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != name[i])
+            return false;
+    }
+    return true;
+}
+
+// Reads digits up to the next character that is none; false when there were fewer than min or
+// more than max of them.
+bool ReadNumber(std::string_view& text, std::size_t min, std::size_t max, int& value) {
+    std::size_t n = 0;
+    value = 0;
+    while (n < text.size() && text[n] >= '0' && text[n] <= '9' && n < max) {
+        value = value * 10 + (text[n] - '0');
+        ++n;
+    }
+    if (n < min)
+        return false;
+    text.remove_prefix(n);
+    return true;
+}
+
+bool Skip(std::string_view& text, char c) {
+    if (text.empty() || text.front() != c)
+        return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+bool IsLeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int DaysInMonth(int y, int m) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && IsLeapYear(y) ? 29 : days[m - 1];
+}
+
+// "/x", "/md4", "/?": a switch, known or not. "/dir/file" and "/file.txt" are names.
+bool LooksLikeSwitch(std::string_view word) {
+    if (word.size() < 2 || word.front() != '/')
+        return false;
+    for (const char c : word.substr(1)) {
+        const bool alnum =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum && c != '?')
+            return false;
+    }
+    return true;
+}
+
+std::string UpperAscii(std::string_view word) {
+    std::string upper(word);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
+
+bool LooksLikeTime(std::string_view word) {
+    return !word.empty() && word.front() >= '0' && word.front() <= '9' &&
+           word.find(':') != std::string_view::npos;
+}
+
+// The names from args[first] on, with the command's own options taken out by option, which
+// returns how many words an option at index i takes (0: none there).
+std::vector<std::string> NamesFrom(const std::vector<std::string>& args, std::size_t first,
+                                   const char* what,
+                                   const std::function<std::size_t(std::size_t)>& option = {}) {
+    std::vector<std::string> names;
+    for (std::size_t i = first; i < args.size(); ++i) {
+        if (const std::size_t taken = option ? option(i) : 0) {
+            i += taken - 1;
+        } else if (LooksLikeSwitch(args[i])) {
+            throw EUsageError("不明なスイッチです: " + args[i]);
+        } else {
+            names.push_back(args[i]);
+        }
+    }
+    if (names.empty())
+        throw EUsageError(std::string(what) + "が指定されていません");
+    return names;
+}
+
+}  // namespace
+
+std::optional<Moment> ParseMomentWords(std::string_view date, std::string_view time) {
+    MomentFields f{};
+    if (!ReadNumber(date, 4, 4, f.year) || !Skip(date, '/') || !ReadNumber(date, 1, 2, f.month) ||
+        !Skip(date, '/') || !ReadNumber(date, 1, 2, f.day)) {
+        return std::nullopt;
+    }
+    // The whole moment in one quoted word: the time follows the date after blanks.
+    if (time.empty() && !date.empty() && date.front() == ' ') {
+        while (!date.empty() && date.front() == ' ')
+            date.remove_prefix(1);
+        time = date;
+        date = {};
+    }
+    if (!date.empty() || f.month < 1 || f.month > 12 || f.day < 1 ||
+        f.day > DaysInMonth(f.year, f.month)) {
+        return std::nullopt;
+    }
+    if (!time.empty()) {
+        if (!ReadNumber(time, 1, 2, f.hour) || !Skip(time, ':') ||
+            !ReadNumber(time, 2, 2, f.minute)) {
+            return std::nullopt;
+        }
+        if (Skip(time, ':') && !ReadNumber(time, 2, 2, f.second))
+            return std::nullopt;
+        if (!time.empty() || f.hour > 23 || f.minute > 59 || f.second > 59)
+            return std::nullopt;
+    }
+    return MomentFromFields(f);
+}
+
+TCommand ParseCommand(const std::vector<std::string>& args) {
+    TCommand command;
+    const std::string& verb = args.at(0);
+    if (IsSwitch(verb, "/?")) {
+        if (args.size() > 1)
+            throw EUsageError("/? のあとに余分な引数があります: " + args[1]);
+        return command;
+    }
+    if (IsSwitch(verb, "/md5") || IsSwitch(verb, "/sha256")) {
+        command.kind = TCommandKind::Digest;
+        command.algorithm =
+            IsSwitch(verb, "/md5") ? TDigestAlgorithm::Md5 : TDigestAlgorithm::Sha256;
+        command.names = NamesFrom(args, 1, "ファイル");
+        return command;
+    }
+    if (IsSwitch(verb, "/check")) {
+        command.kind = TCommandKind::Check;
+        command.names = NamesFrom(args, 1, "チェックサムファイル");
+        return command;
+    }
+    if (IsSwitch(verb, "/stamp")) {
+        command.kind = TCommandKind::Stamp;
+        if (args.size() < 2)
+            throw EUsageError("日時が指定されていません");
+        std::size_t next = 2;
+        std::string_view time;
+        if (args.size() > 2 && LooksLikeTime(args[2])) {
+            time = args[2];
+            next = 3;
+        }
+        const std::optional<Moment> moment = ParseMomentWords(args[1], time);
+        if (!moment) {
+            throw EUsageError("日時 \"" + args[1] + (time.empty() ? "" : " ") + std::string(time) +
+                              "\" が読めません。\"YYYY/MM/DD hh:mm:ss\" の形で指定してください");
+        }
+        command.moment = *moment;
+        command.names = NamesFrom(args, next, "ファイル", [&](std::size_t i) -> std::size_t {
+            if (IsSwitch(args[i], "/recurse")) {
+                command.stampOptions.folderContents = true;
+                return 1;
+            }
+            if (!IsSwitch(args[i], "/times"))
+                return 0;
+            const std::optional<StampTimes> times =
+                i + 1 < args.size() ? StampTimesFromLetters(UpperAscii(args[i + 1])) : std::nullopt;
+            if (!times) {
+                throw EUsageError(
+                    "/times のあとには C (作成日時)、W (更新日時)、A (アクセス日時) を"
+                    "重ねずに 1 つ以上続けてください");
+            }
+            command.stampOptions.times = *times;
+            return 2;
+        });
+        return command;
+    }
+    if (LooksLikeSwitch(verb))
+        throw EUsageError("不明なスイッチです: " + verb);
+    throw EUsageError("コマンドのスイッチ (/md5、/sha256、/check、/stamp) がありません");
+}

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "cmdline/command_line.h"
+#include "tests/support/moments.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+// The message of the usage error the words raise, or "" when they raise none.
+std::string UsageErrorOf(const Words& words) {
+    try {
+        ParseCommand(words);
+    } catch (const EUsageError& e) {
+        return e.Message();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(ParseCommand, EachCommandWithItsNamesInTheOrderGiven) {
+    const TCommand md5 = ParseCommand({"/MD5", "b.bin", "/a/x.bin", "*.txt"});
+    EXPECT_EQ(md5.kind, TCommandKind::Digest);
+    EXPECT_EQ(md5.algorithm, TDigestAlgorithm::Md5);
+    // After the command's switch every word is a name, "/a/x.bin" too.
+    EXPECT_EQ(md5.names, (Words{"b.bin", "/a/x.bin", "*.txt"}));
+
+    const TCommand sha = ParseCommand({"/sha256", "写真.jpg"});
+    EXPECT_EQ(sha.kind, TCommandKind::Digest);
+    EXPECT_EQ(sha.algorithm, TDigestAlgorithm::Sha256);
+    EXPECT_EQ(sha.names, (Words{"写真.jpg"}));
+
+    const TCommand check = ParseCommand({"/Check", "a.md5", "b.sha256"});
+    EXPECT_EQ(check.kind, TCommandKind::Check);
+    EXPECT_EQ(check.names, (Words{"a.md5", "b.sha256"}));
+
+    EXPECT_EQ(ParseCommand({"/?"}).kind, TCommandKind::Usage);
+}
+
+TEST(ParseCommand, StampTakesTheMomentInOneWordOrInTwo) {
+    const TCommand quoted = ParseCommand({"/stamp", "2024/02/29 10:15:36", "a.txt", "b.txt"});
+    EXPECT_EQ(quoted.kind, TCommandKind::Stamp);
+    EXPECT_EQ(Millis(quoted.moment), Millis(At(2024, 2, 29, 10, 15, 36)));
+    EXPECT_EQ(quoted.names, (Words{"a.txt", "b.txt"}));
+
+    const TCommand unquoted = ParseCommand({"/stamp", "2024/2/9", "7:05:01", "a.txt"});
+    EXPECT_EQ(Millis(unquoted.moment), Millis(At(2024, 2, 9, 7, 5, 1)));
+    EXPECT_EQ(unquoted.names, (Words{"a.txt"}));
+
+    const TCommand dateOnly = ParseCommand({"/stamp", "2000/01/01", "a.txt"});
+    EXPECT_EQ(Millis(dateOnly.moment), Millis(At(2000, 1, 1)));
+    EXPECT_EQ(dateOnly.names, (Words{"a.txt"}));
+}
+
+TEST(ParseCommand, StampOptionsGoAnywhereAfterTheMoment) {
+    const TCommand plain = ParseCommand({"/stamp", "2024/01/01", "a.txt"});
+    EXPECT_EQ(plain.stampOptions, StampOptions{});
+
+    const TCommand chosen =
+        ParseCommand({"/stamp", "2024/01/01 12:00", "/TIMES", "wc", "a", "/Recurse", "b"});
+    EXPECT_EQ(chosen.stampOptions.times, (StampTimes{true, true, false}));
+    EXPECT_TRUE(chosen.stampOptions.folderContents);
+    EXPECT_EQ(chosen.names, (Words{"a", "b"}));
+}
+
+TEST(ParseMomentWords, RefusesWhatNamesNoMomentButLeavesTheRangeToTheStamper) {
+    struct Case {
+        const char* date;
+        const char* time;
+        bool valid;
+    } cases[] = {
+        {"2024/02/29 23:59:59", "", true}, {"2023/02/29", "", false},
+        {"2100/02/29", "", false},         {"2000/02/29", "", true},
+        {"2024/13/01", "", false},         {"2024/00/10", "", false},
+        {"2024/04/31", "", false},         {"2024/01/01", "24:00:00", false},
+        {"2024/01/01", "23:60", false},    {"2024/01/01", "12:00:60", false},
+        {"2024/01/01", "12:0", false},     {"2024/01/01 12:00:00x", "", false},
+        {"24/01/01", "", false},           {"2024-01-01", "", false},
+        {"2024/01/01", "12:00", true},     {"", "", false},
+        {"1979/12/31 23:59:59", "", true},  // a moment, though no file date can hold it
+        {"2108/01/01", "", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseMomentWords(c.date, c.time).has_value(), c.valid)
+            << c.date << " | " << c.time;
+    }
+}
+
+TEST(ParseCommand, WordsThatMakeNoCommandSayWhy) {
+    const char* const kTimesLetters =
+        "/times のあとには C (作成日時)、W (更新日時)、A (アクセス日時) を重ねずに 1 "
+        "つ以上続けてください";
+    struct Case {
+        Words words;
+        const char* message;
+    } cases[] = {
+        {{"/md5"}, "ファイルが指定されていません"},
+        {{"/sha256"}, "ファイルが指定されていません"},
+        {{"/check"}, "チェックサムファイルが指定されていません"},
+        {{"/stamp"}, "日時が指定されていません"},
+        {{"/stamp", "2024/01/01 00:00:00"}, "ファイルが指定されていません"},
+        {{"/stamp", "2024/01/01", "10:00:00"}, "ファイルが指定されていません"},
+        {{"/stamp", "a.txt", "b.txt"},
+         "日時 \"a.txt\" が読めません。\"YYYY/MM/DD hh:mm:ss\" の形で指定してください"},
+        {{"/md4", "a.txt"}, "不明なスイッチです: /md4"},
+        {{"/?", "a.txt"}, "/? のあとに余分な引数があります: a.txt"},
+        {{"a.txt"}, "コマンドのスイッチ (/md5、/sha256、/check、/stamp) がありません"},
+        // A word shaped like a switch among the names is taken for a mistyped one.
+        {{"/md5", "a.txt", "/q"}, "不明なスイッチです: /q"},
+        {{"/stamp", "2024/01/01", "/recurs", "a.txt"}, "不明なスイッチです: /recurs"},
+        {{"/check", "/recurse", "a.md5"}, "不明なスイッチです: /recurse"},
+        {{"/stamp", "2024/01/01", "/times", "CX", "a.txt"}, kTimesLetters},
+        {{"/stamp", "2024/01/01", "/times", "CC", "a.txt"}, kTimesLetters},
+        {{"/stamp", "2024/01/01", "a.txt", "/times"}, kTimesLetters},
+        {{"/stamp", "2024/01/01", "/recurse"}, "ファイルが指定されていません"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UsageErrorOf(c.words), c.message) << c.words[0];
+    }
+}

@@ -1,0 +1,375 @@
+// The command line through the real programs, started the way users and scripts start them:
+// cmd runs a batch file that types "varrow ..." (cmd finds varrow.com by PATHEXT), sends the
+// lines to files and reads back %ERRORLEVEL%.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cmdline_fixtures.h"
+#include "framework/text_encoding.h"
+#include "tests/support/gui.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Outcome {
+    std::string out, err;
+    int exitCode = -1;
+};
+
+constexpr DWORD kDeadlineMs = 120'000;  // the machine may be busy; a hang still ends
+
+// The folder of the test program, where varrow.com and varrow.exe lie.
+std::string ProgramFolder() {
+    const std::string beside = BesideTheTests("x");
+    return beside.substr(0, beside.size() - 1);
+}
+
+// Starts a command line with the given working folder and standard handles (none given: the
+// caller's) and waits for its end; its exit code, or -1 when it did not end in time.
+int RunToEnd(std::wstring commandLine, const std::string& folder, HANDLE output = nullptr) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (output != nullptr) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+    }
+    PROCESS_INFORMATION process{};
+    const std::wstring cwd = Utf8ToWide(folder);
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, output != nullptr, 0,
+                          nullptr, cwd.c_str(), &startup, &process)) {
+        ADD_FAILURE() << "cannot start: " << WideToUtf8(commandLine) << ": " << ::GetLastError();
+        return -1;
+    }
+    DWORD exitCode = static_cast<DWORD>(-1);
+    if (::WaitForSingleObject(process.hProcess, kDeadlineMs) == WAIT_OBJECT_0) {
+        ::GetExitCodeProcess(process.hProcess, &exitCode);
+    } else {
+        ADD_FAILURE() << "did not end: " << WideToUtf8(commandLine);
+        ::TerminateProcess(process.hProcess, 99);
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return static_cast<int>(exitCode);
+}
+
+// Runs "<program> <arguments>" from a batch file in folder; program is "varrow" (which cmd
+// resolves) or a name with its extension. Arguments are UTF-8 and reach cmd as typed.
+Outcome RunFromBatch(const TempDir& dir, const std::string& folder, const std::string& arguments,
+                     const std::string& program = "varrow") {
+    const std::string batch =
+        dir.File("run.cmd", "@\"" + ProgramFolder() + program + "\" %* >\"" + dir.Path("out.txt") +
+                                "\" 2>\"" + dir.Path("err.txt") + "\"\r\n@>\"" +
+                                dir.Path("rc.txt") + "\" echo %ERRORLEVEL%\r\n");
+    ::DeleteFileW(SystemPath(dir.Path("rc.txt")).c_str());
+    RunToEnd(L"cmd.exe /c \"\"" + Utf8ToWide(batch) + L"\" " + Utf8ToWide(arguments) + L"\"",
+             folder);
+    Outcome outcome{ContentOf(dir.Path("out.txt")), ContentOf(dir.Path("err.txt")), -1};
+    const std::string rc = ContentOf(dir.Path("rc.txt"));
+    if (!rc.empty())
+        outcome.exitCode = std::stoi(rc);
+    return outcome;
+}
+
+// The fixtures in a folder "files" of dir; returns that folder.
+std::string WriteFixtures(const TempDir& dir) {
+    const std::string folder = dir.Folder("files");
+    for (const CommandFixture& fixture : kCommandFixtures)
+        dir.File(std::string("files\\") + fixture.name, std::string(fixture.content));
+    return folder;
+}
+
+std::string WithCrlf(std::string_view lfText) {
+    std::string text;
+    for (char c : lfText) {
+        if (c == '\n')
+            text += '\r';
+        text += c;
+    }
+    return text;
+}
+
+// The digest md5sum gave for a fixture.
+std::string Md5sumOf(const std::string& name) {
+    const std::string_view sums = k_md5sum_output;
+    const std::size_t at = sums.find(" *" + name + "\n");
+    return at == std::string_view::npos || at < 32 ? "" : std::string(sums.substr(at - 32, 32));
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(CommandLine, DigestLinesAreWhatMd5sumAndSha256sumWriteWithCrlf) {
+    TempDir dir;
+    const std::string files = WriteFixtures(dir);
+    const Outcome md5 = RunFromBatch(dir, files, "/md5 *");
+    EXPECT_EQ(md5.out, WithCrlf(k_md5sum_output));
+    EXPECT_EQ(md5.err, "");
+    EXPECT_EQ(md5.exitCode, 0);
+    const Outcome sha256 = RunFromBatch(dir, files, "/SHA256 *");
+    EXPECT_EQ(sha256.out, WithCrlf(k_sha256sum_output));
+    EXPECT_EQ(sha256.err, "");
+    EXPECT_EQ(sha256.exitCode, 0);
+}
+
+TEST(CommandLine, CheckSaysWhatMd5sumCheckSaysAndSumsUpFailuresOnStandardError) {
+    TempDir dir;
+    const std::string files = WriteFixtures(dir);
+    // sha256sum's own file verifies whole.
+    dir.File("files\\sums.sha256", std::string(k_sha256sum_output));
+    const Outcome good = RunFromBatch(dir, files, "/check sums.sha256");
+    std::string expected;
+    for (const CommandFixture& fixture : kCommandFixtures)
+        expected += dir.Path("files\\") + fixture.name + ": OK\r\n";
+    EXPECT_EQ(good.out, expected);
+    EXPECT_EQ(good.err, "");
+    EXPECT_EQ(good.exitCode, 0);
+
+    // One digest changed, one file gone, one line of nonsense.
+    std::string sums = "00000000000000000000000000000000 *abc.txt\n";
+    sums += Md5sumOf("empty.bin") + " *empty.bin\n";
+    sums += Md5sumOf("odd.bin") + "  gone.bin\n";
+    sums += "this is no checksum line\n";
+    dir.File("files\\sums.md5", sums);
+    const Outcome bad = RunFromBatch(dir, files, "/check sums.md5 nosuch.md5");
+    EXPECT_EQ(bad.out, dir.Path("files\\abc.txt") + ": FAILED\r\n" + dir.Path("files\\empty.bin") +
+                           ": OK\r\n" + dir.Path("files\\gone.bin") + ": FAILED open or read\r\n");
+    EXPECT_TRUE(bad.err.starts_with(
+        "検証結果: 一致 1 / 不一致 1 / 開けません 1 / 読めない行 1\r\nファイル \"" +
+        dir.Path("files\\nosuch.md5") + "\". "))
+        << bad.err;
+    EXPECT_EQ(bad.exitCode, 1);
+}
+
+TEST(CommandLine, ExitCodesThroughErrorlevel) {
+    TempDir dir;
+    const std::string files = WriteFixtures(dir);
+    const std::string abcLine = Md5sumOf("abc.txt") + " *abc.txt\r\n";
+    struct Case {
+        const char* arguments;
+        int exitCode;
+        std::string out;  // exactly
+        const char* err;  // a part of it
+    } cases[] = {
+        {"/md5 abc.txt", 0, abcLine, ""},
+        // A file that cannot be read is reported, and the files after it are still read.
+        {"/md5 missing.bin abc.txt", 1, abcLine, "missing.bin\". "},
+        {"/md5", 2, "", "ファイルが指定されていません.\r\n\r\n使い方:\r\n"},
+        {"/md4 abc.txt", 2, "", "不明なスイッチです: /md4.\r\n"},
+        {"abc.txt", 2, "", "使い方:"},
+        {"/stamp \"2024/02/30 10:00:00\" abc.txt", 2, "",
+         "日時 \"2024/02/30 10:00:00\" が読めません"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = RunFromBatch(dir, files, c.arguments);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.arguments;
+        EXPECT_EQ(outcome.out, c.out) << c.arguments;
+        EXPECT_TRUE(Contains(outcome.err, c.err)) << c.arguments << "\n" << outcome.err;
+    }
+    const Outcome help = RunFromBatch(dir, files, "/?");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.starts_with("使い方:\r\n")) << help.out;
+    EXPECT_EQ(help.err, "");
+}
+
+TEST(CommandLine, AFileThatCannotBeReadGetsTheWindowsMessage) {
+    TempDir dir;
+    const std::string files = WriteFixtures(dir);
+    HeldOpen held(dir.Path("files\\abc.txt"));
+    const Outcome outcome = RunFromBatch(dir, files, "/md5 abc.txt empty.bin");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, Md5sumOf("empty.bin") + " *empty.bin\r\n");
+    EXPECT_EQ(outcome.err,
+              "ファイル \"" + dir.Path("files\\abc.txt") + "\". 共有違反です。 は開けません.\r\n");
+}
+
+TEST(CommandLine, WildcardsExpandInCaseInsensitiveOrderWithTheFolderAsTyped) {
+    TempDir dir;
+    const std::string files = dir.Folder("files");
+    dir.Folder("files\\sub");
+    dir.Folder("files\\sub\\folder.bin");  // a folder: no digest to take
+    for (const char* name : {"c.BIN", "a.bin", "B.bin", "sub\\y.txt", "sub\\x.txt"})
+        dir.File(std::string("files\\") + name, "abc");
+    const std::string hex = Md5sumOf("abc.txt");
+    const Outcome outcome = RunFromBatch(dir, files, "/md5 *.bin sub/?.txt nothing*.bin");
+    EXPECT_EQ(outcome.out, hex + " *a.bin\r\n" + hex + " *B.bin\r\n" + hex + " *c.BIN\r\n" + hex +
+                               " *sub/x.txt\r\n" + hex + " *sub/y.txt\r\n");
+    EXPECT_EQ(outcome.err, "\"nothing*.bin\" に一致するファイルがありません.\r\n");
+    EXPECT_EQ(outcome.exitCode, 1);
+}
+
+TEST(CommandLine, ANameOutsideCodePage932IsWrittenWholeToAFile) {
+    TempDir dir;
+    const std::string files = dir.Folder("files");
+    const std::string name = "한글-é-\xF0\x9F\x98\x80.txt";  // Hangul, é and an emoji: none in 932
+    dir.File("files\\" + name, "abc");
+    const std::string line = Md5sumOf("abc.txt") + " *" + name + "\r\n";
+    EXPECT_EQ(RunFromBatch(dir, files, "/md5 " + name).out, line);
+    EXPECT_EQ(RunFromBatch(dir, files, "/md5 *.txt").out, line);
+}
+
+TEST(CommandLine, ANameOutsideCodePage932IsWrittenWholeToAConsole) {
+    TempDir dir;
+    const std::string files = dir.Folder("files");
+    const std::string name = "한글é.txt";
+    dir.File("files\\" + name, "abc");
+
+    // A console of this test's own, and a screen buffer in it that the programs inherit as
+    // their standard output; what they write there is read back cell by cell.
+    const HANDLE savedOut = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE savedErr = ::GetStdHandle(STD_ERROR_HANDLE);
+    ::FreeConsole();
+    ASSERT_TRUE(::AllocConsole());
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    const HANDLE screen = ::CreateConsoleScreenBuffer(
+        GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+        CONSOLE_TEXTMODE_BUFFER, nullptr);
+    ASSERT_NE(screen, INVALID_HANDLE_VALUE);
+    const int exitCode = RunToEnd(L"cmd.exe /c \"\"" + Utf8ToWide(ProgramFolder()) +
+                                      L"varrow\" /md5 " + Utf8ToWide(name) + L"\"",
+                                  files, screen);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ::GetConsoleScreenBufferInfo(screen, &info);
+    std::wstring row(static_cast<std::size_t>(info.dwSize.X), L' ');
+    DWORD read = 0;
+    ::ReadConsoleOutputCharacterW(screen, row.data(), static_cast<DWORD>(row.size()), COORD{0, 0},
+                                  &read);
+    ::CloseHandle(screen);
+    ::FreeConsole();
+    ::SetStdHandle(STD_OUTPUT_HANDLE, savedOut);
+    ::SetStdHandle(STD_ERROR_HANDLE, savedErr);
+
+    row.resize(read);
+    while (!row.empty() && row.back() == L' ')
+        row.pop_back();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(WideToUtf8(row), Md5sumOf("abc.txt") + " *" + name);
+}
+
+TEST(CommandLine, TheWindowProgramGivenArgumentsWritesToRedirectedHandlesToo) {
+    TempDir dir;
+    const std::string files = WriteFixtures(dir);
+    const Outcome outcome = RunFromBatch(dir, files, "/md5 abc.txt missing.bin", "varrow.exe");
+    EXPECT_EQ(outcome.out, Md5sumOf("abc.txt") + " *abc.txt\r\n");
+    EXPECT_TRUE(Contains(outcome.err, "missing.bin")) << outcome.err;
+    EXPECT_EQ(outcome.exitCode, 1);
+}
+
+TEST(CommandLine, StampRefusesAMomentOutOfRangeAndTouchesNoFile) {
+    TempDir dir;
+    const std::string files = dir.Folder("files");
+    const std::string file = dir.File("files\\a.txt", "abc");
+    const ULONGLONG before = UtcFileTime(2010, 5, 6, 7, 8, 10);
+    SetTimesOf(file, before);
+    for (const char* moment : {"1979/12/31 23:59:59", "2108/01/01 00:00:00"}) {
+        const Outcome outcome =
+            RunFromBatch(dir, files, std::string("/stamp \"") + moment + "\" a.txt");
+        EXPECT_EQ(outcome.exitCode, 2) << moment;
+        EXPECT_EQ(outcome.err,
+                  "ファイルの日付に設定できるのは 1980/01/01 から 2107/12/31 までの日時です.\r\n");
+        EXPECT_EQ(TimesOf(file), (FileTimes{before, before, before})) << moment;
+    }
+}
+
+TEST(CommandLine, StampSetsAllThreeTimesAndGoesOnPastAFileThatFails) {
+    TempDir dir;
+    const std::string files = dir.Folder("files");
+    const std::string a = dir.File("files\\a.txt", "abc");
+    const std::string b = dir.File("files\\b.txt", "abc");
+    const Outcome outcome =
+        RunFromBatch(dir, files, "/stamp 2024/07/15 10:00:01 a.txt nope.txt b.txt");
+    // Local time in July, daylight saving included, at the two seconds of a file date.
+    SYSTEMTIME local{2024, 7, 1, 15, 10, 0, 0, 0}, utc;
+    ASSERT_TRUE(::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc));
+    const ULONGLONG expected =
+        UtcFileTime(utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond);
+    EXPECT_EQ(TimesOf(a), (FileTimes{expected, expected, expected}));
+    EXPECT_EQ(TimesOf(b), (FileTimes{expected, expected, expected}));
+    EXPECT_TRUE(Contains(outcome.err, "nope.txt\". ")) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.exitCode, 1);
+}
+
+TEST(CommandLine, StampSetsOnlyTheTimesChosenAndWalksFoldersOnlyWhenAsked) {
+    TempDir dir;
+    const std::string files = dir.Folder("files");
+    const std::string tree = dir.Folder("files\\tree");
+    const std::string sub = dir.Folder("files\\tree\\sub");
+    const std::string a = dir.File("files\\tree\\a.txt", "abc");
+    const std::string b = dir.File("files\\tree\\sub\\b.txt", "abc");
+    const ULONGLONG before = UtcFileTime(2010, 5, 6, 7, 8, 10) + 1234567;  // 100-ns units too
+    for (const std::string& path : {tree, sub, a, b})
+        SetTimesOf(path, before);
+    SYSTEMTIME local{2024, 1, 1, 15, 10, 0, 0, 0}, utc;
+    ASSERT_TRUE(::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc));
+    const ULONGLONG stamped =
+        UtcFileTime(utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond);
+    // Compared: last-write times, and the access times of files, which nothing here reads.
+    // Creation times are left out (Wine on a Unix file system reports the last-write time in
+    // their place), and so are the access times of folders, which the walk lists.
+    const auto written = [](const std::string& path) { return TimesOf(path).write; };
+    const auto accessed = [](const std::string& path) { return TimesOf(path).access; };
+
+    // Without /recurse the folder itself, and nothing in it.
+    Outcome outcome = RunFromBatch(dir, files, "/stamp \"2024/01/15 10:00:00\" /times w tree");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(written(tree), stamped);
+    EXPECT_EQ(written(a), before);
+
+    outcome = RunFromBatch(dir, files, "/stamp 2024/01/15 10:00:00 tree /recurse /times W");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    for (const std::string& path : {tree, sub, a, b})
+        EXPECT_EQ(written(path), stamped) << path;
+    EXPECT_EQ(accessed(a), before);
+    EXPECT_EQ(accessed(b), before);
+
+    // All three times, the default, reach the access time too.
+    outcome = RunFromBatch(dir, files, "/stamp 2024/01/15 10:00:00 /recurse tree");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(accessed(a), stamped);
+    EXPECT_EQ(accessed(b), stamped);
+}
+
+TEST(CommandLine, TheConsoleTwinTypedAloneStartsTheWindowProgramAndReturns) {
+    TempDir dir;
+    const std::wstring twin = L"\"" + Utf8ToWide(ProgramFolder()) + L"varrow.com\"";
+    EXPECT_EQ(RunToEnd(twin, dir.Path("")), 0);
+
+    HWND window = nullptr;
+    for (DWORD waited = 0; window == nullptr && waited < kDeadlineMs; waited += 100) {
+        ::Sleep(100);
+        window = ::FindWindowW(nullptr, L"Varrow");
+    }
+    ASSERT_NE(window, nullptr);
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    EXPECT_NE(processId, ::GetCurrentProcessId());
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, processId);
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(::WaitForSingleObject(process, kDeadlineMs), WAIT_OBJECT_0);
+    ::CloseHandle(process);
+}
+
+TEST(CommandLine, TheTwinIsAConsoleProgramAndTheWindowProgramIsNot) {
+    // The subsystem field of the optional header, at the same offset in PE32 and PE32+.
+    const auto subsystem = [](const char* name) {
+        const std::string image = ContentOf(BesideTheTests(name));
+        if (image.size() < 0x40)
+            return -1;
+        const std::uint32_t pe = *reinterpret_cast<const std::uint32_t*>(image.data() + 0x3C);
+        const std::size_t at = pe + 4 + 20 + 68;
+        return at + 2 > image.size()
+                   ? -1
+                   : static_cast<int>(*reinterpret_cast<const std::uint16_t*>(image.data() + at));
+    };
+    EXPECT_EQ(subsystem("varrow.com"), IMAGE_SUBSYSTEM_WINDOWS_CUI);
+    EXPECT_EQ(subsystem("varrow.exe"), IMAGE_SUBSYSTEM_WINDOWS_GUI);
+}
