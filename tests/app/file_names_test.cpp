@@ -213,8 +213,9 @@ TEST_F(FileNamesTest, AnOpenFailureNamesTheWholePathAndEndsTheDrop) {
             // The stamp drop ends before the good file. A digest drop may have read it on
             // another worker meanwhile, which moves only its access time; the listing below
             // shows that nothing of it was listed.
-            if (panel == form->Panel1)
+            if (panel == form->Panel1) {
                 EXPECT_EQ(TimesOf(WideToUtf8(good)), (FileTimes{kOldTime, kOldTime, kOldTime}));
+            }
         }
         EXPECT_EQ(MemoText(), "");
     }
