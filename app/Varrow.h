@@ -1,5 +1,8 @@
 #pragma once
 // The main window: the stamp panel above, the digest panel below, the version link.
+#include <memory>
+
+#include "app/digest_list.h"
 #include "dropfiles/NewCtrls.h"
 #include "framework/forms.h"
 #include "framework/memo.h"
@@ -32,4 +35,6 @@ class TfrmVarrow : public TForm {
 
     // The clock the presets read; tests put their own in its place.
     LocalClock* Clock;
+    // What the lower panel has listed.
+    std::unique_ptr<TDigestList> DigestList;
 };

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "digest/digest_listing.h"
+#include "digest/digests.h"
 #include "framework/buffered_stream.h"
 #include "framework/file_names.h"
 #include "framework/handles.h"
@@ -54,12 +54,6 @@ class TListedFileStream final : public TBufferedReadStream {
     TProgress& progress_;
 };
 
-std::string HexOfStream(TStream& stream, TDigestAlgorithm algorithm) {
-    if (algorithm != TDigestAlgorithm::Md5)
-        throw TListedFileFailure{ERROR_NOT_SUPPORTED};
-    return Md5HexOfStream(stream);
-}
-
 TFileDigest Unreadable(DWORD code) {
     return {false, {}, SystemErrorText(code)};
 }
@@ -90,7 +84,7 @@ TFileDigest DigestListedFile(const std::string& fullName, TDigestAlgorithm algor
         return Unreadable(::GetLastError());
     TListedFileStream stream(std::move(file), progress);
     try {
-        return {true, HexOfStream(stream, algorithm), {}};
+        return {true, HexDigestOfStream(stream, algorithm), {}};
     } catch (const TListedFileFailure& failure) {
         return Unreadable(failure.code);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "digest/HashMessageDigest.h"
+#include "digest/digests.h"
 #include "framework/exceptions.h"
 
 std::string Md5HexOfStream(TStream& stream) {
@@ -15,13 +16,13 @@ std::string Md5HexOfStream(TStream& stream) {
 }
 
 void ListDigests(const TStrings& files, TStrings& lines, const StreamOpener& open,
-                 TProgress& progress) {
+                 TProgress& progress, TDigestAlgorithm algorithm) {
     for (int i = 0; i < files.Count(); ++i) {
         const std::unique_ptr<TStream> file = open(files[i]);
         lines.Add(files[i]);
         std::string hex;
         try {
-            hex = Md5HexOfStream(*file);
+            hex = HexDigestOfStream(*file, algorithm);
         } catch (const EAbort&) {
             // Stopped inside the file: the listing keeps whole entries only.
             lines.Delete(lines.Count() - 1);

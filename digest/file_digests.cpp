@@ -23,7 +23,8 @@ std::int64_t SizeBeforehand(const std::string& name) {
 
 }  // namespace
 
-void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress) {
+void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress,
+                     TDigestAlgorithm algorithm) {
     std::int64_t total = 0;
     for (int i = 0; i < files.Count(); ++i) {
         total += SizeBeforehand(files[i]);
@@ -35,5 +36,5 @@ void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress
         file->ReportReadsTo(progress);
         return file;
     };
-    ListDigests(files, lines, open, progress);
+    ListDigests(files, lines, open, progress, algorithm);
 }

@@ -5,4 +5,5 @@
 // sharing while it is read. The progress counts bytes: the total is the sum of the sizes the
 // files have beforehand (0 for a size that cannot be read), and every read from a file adds
 // what it read.
-void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress = NoProgress());
+void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress = NoProgress(),
+                     TDigestAlgorithm algorithm = TDigestAlgorithm::Md5);

@@ -30,37 +30,6 @@ class TestForm : public TForm {
     TMemo* memo;
 };
 
-// What the open menu shows, read from the menu window itself.
-struct ShownItem {
-    std::string text;
-    UINT state;  // MF_GRAYED, MF_CHECKED, MF_SEPARATOR
-    bool radio;
-    bool operator==(const ShownItem&) const = default;
-};
-
-std::vector<ShownItem> ItemsOf(HMENU menu) {
-    std::vector<ShownItem> items;
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        wchar_t text[128] = {};
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
-        info.dwTypeData = text;
-        info.cch = 128;
-        ::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-        const UINT state = (info.fType & MFT_SEPARATOR ? MF_SEPARATOR : 0) |
-                           (info.fState & MFS_GRAYED ? MF_GRAYED : 0) |
-                           (info.fState & MFS_CHECKED ? MF_CHECKED : 0);
-        items.push_back({WideToUtf8(text), state, (info.fType & MFT_RADIOCHECK) != 0});
-    }
-    return items;
-}
-
-HWND OpenMenuWindow() {
-    HWND menu = ::FindWindowW(L"#32768", nullptr);
-    return menu != nullptr && ::IsWindowVisible(menu) ? menu : nullptr;
-}
-
 class PopupMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -87,26 +56,6 @@ class PopupMenuTest : public ::testing::Test {
     }
     void TearDown() override { delete form; }
 
-    // Opens the menu by input, then, in the menu's own loop, reads what it shows and presses a
-    // key in it.
-    std::vector<ShownItem> OpenAndPress(const std::function<void()>& open,
-                                        std::initializer_list<WORD> keys) {
-        std::vector<ShownItem> shown;
-        WhileModal inMenu([&] {
-            HWND window = OpenMenuWindow();
-            if (window == nullptr)
-                return false;
-            shown = ItemsOf(reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0)));
-            for (WORD key : keys)
-                SendKeys(key);
-            return true;
-        });
-        open();
-        RunLoopUntil([&] { return !shown.empty() && OpenMenuWindow() == nullptr; });
-        RunLoopUntilIdle();
-        return shown;
-    }
-
     TestForm* form = nullptr;
     TPopupMenu menu;
     std::string ran;
@@ -118,8 +67,9 @@ class PopupMenuTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(PopupMenuTest, TheTableShowsTextsShortcutsGreyAndRadioChecksAndAMnemonicRunsItsItem) {
-    const auto shown = OpenAndPress([&] { SendRightClick(form->heading->WindowHandle()); }, {'B'});
-    EXPECT_EQ(shown, (std::vector<ShownItem>{
+    const auto shown =
+        OpenMenuAndPress([&] { SendRightClick(form->heading->WindowHandle()); }, {'B'});
+    EXPECT_EQ(shown, (std::vector<ShownMenuItem>{
                          {"切り取り(&T)\tCtrl+X", MF_GRAYED, false},
                          {"コピー(&C)\tCtrl+Shift+C", 0, false},
                          {"", MF_SEPARATOR, false},
@@ -131,13 +81,14 @@ TEST_F(PopupMenuTest, TheTableShowsTextsShortcutsGreyAndRadioChecksAndAMnemonicR
     EXPECT_FALSE(red);
 
     // The predicates are asked again at each opening.
-    const auto again = OpenAndPress([&] { SendRightClick(form->panel->WindowHandle()); }, {'R'});
+    const auto again =
+        OpenMenuAndPress([&] { SendRightClick(form->panel->WindowHandle()); }, {'R'});
     ASSERT_EQ(again.size(), 5u);
     EXPECT_EQ(again[4].state, UINT{MF_CHECKED});
     EXPECT_TRUE(red);
     EXPECT_EQ(sources.back(), form->panel);
     const auto third =
-        OpenAndPress([&] { SendRightClick(form->panel->WindowHandle()); }, {'T', VK_ESCAPE});
+        OpenMenuAndPress([&] { SendRightClick(form->panel->WindowHandle()); }, {'T', VK_ESCAPE});
     EXPECT_EQ(third[3].state, UINT{MF_CHECKED});
     EXPECT_EQ(ran, "") << "a greyed item's mnemonic runs nothing";
 }
@@ -158,7 +109,7 @@ TEST_F(PopupMenuTest, TheMenuKeyAndShiftF10OpenTheMenuAtTheFocusedControl) {
         points.clear();
         ::SetFocus(c.focus->WindowHandle());
         RunLoopUntilIdle();
-        const auto shown = OpenAndPress([&] { SendKeys(c.key, c.modifiers); }, {'C'});
+        const auto shown = OpenMenuAndPress([&] { SendKeys(c.key, c.modifiers); }, {'C'});
         EXPECT_EQ(shown.size(), 5u) << "the table's menu, not the control's own";
         ASSERT_EQ(sources.size(), 1u) << "once per press";
         EXPECT_EQ(sources[0], c.focus);
