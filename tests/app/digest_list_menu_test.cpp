@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "app/Varrow.h"
 #include "framework/application.h"
 #include "framework/settings.h"
 #include "framework/text_encoding.h"
+#include "tests/support/drop_watch.h"
 #include "tests/support/gui.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/temp_dir.h"
@@ -260,5 +262,36 @@ TEST_F(DigestListMenuTest, SaveThenVerifyGivesMatchesThenTheChangedFileMismatche
     EXPECT_NE(text.find("  不一致"), std::string::npos) << text;
     EXPECT_TRUE(text.ends_with("検証結果: 一致 1 / 不一致 1 / 開けません 0 / 読めない行 0"))
         << text;
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(DigestListMenuTest, ALongVerificationShowsItsShareAndStopsOnEscWithWholeItemsOnly) {
+    const std::string a = dir.File("a.txt", "abc");
+    SparseFile(dir, "big.bin", 8LL << 30);
+    const std::string sums = dir.File(
+        "sums.md5", std::string(kAbcMd5) + " *a.txt\r\n" + std::string(32, '0') + " *big.bin\r\n");
+    HWND window = form->WindowHandle();
+    // Another thread reads the caption as another program would, and presses Esc once it shows
+    // a share.
+    std::string caption;
+    std::thread other([&] {
+        for (int i = 0; i < 3000 && caption.rfind("Varrow - ", 0) != 0; ++i) {
+            wchar_t text[64] = {};
+            DWORD_PTR got = 0;
+            if (::SendMessageTimeoutW(window, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text),
+                                      SMTO_ABORTIFHUNG, 2000, &got))
+                caption = WideToUtf8(text);
+            ::Sleep(10);
+        }
+        ::PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    });
+    {
+        AnswerFileDialog answer(sums);
+        Press('O', {VK_CONTROL});
+    }
+    other.join();
+    EXPECT_TRUE(caption.ends_with("%")) << caption;
+    EXPECT_EQ(MemoText(), a + "\r\n" + kAbcMd5 + "  一致");
+    EXPECT_EQ(WindowText(window), "Varrow");
     EXPECT_TRUE(boxes.Boxes().empty());
 }

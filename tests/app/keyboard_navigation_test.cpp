@@ -4,21 +4,13 @@
 
 #include "app/Varrow.h"
 #include "framework/application.h"
+#include "tests/support/fixed_clock.h"
 #include "tests/support/gui.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/moments.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-class FixedClock : public LocalClock {
-  public:
-    explicit FixedClock(Moment now) : now_(now) {}
-    Moment Now() override { return now_; }
-
-  private:
-    Moment now_;
-};
 
 class KeyboardTest : public MainWindowTest {
   protected:
