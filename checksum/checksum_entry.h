@@ -1,6 +1,7 @@
 #pragma once
 // One digest of one file, as a checksum file holds it.
 #include <string>
+#include <string_view>
 
 #include "digest/digest_algorithm.h"
 
@@ -9,3 +10,12 @@ struct TChecksumEntry {
     TDigestAlgorithm algorithm = TDigestAlgorithm::Md5;
     std::string hex;  // lower-case hex digits, HexLength(algorithm) of them
 };
+
+// Hex digits as checksum files hold them: lower case, whatever case they came in.
+inline std::string LowerHex(std::string_view hex) {
+    std::string out(hex);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'F')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}

@@ -63,8 +63,10 @@ TRootedName SplitRoot(std::string_view name) {
     }
     if (name.size() >= 2 && IsSeparator(name[0]) && IsSeparator(name[1])) {
         const std::vector<std::string_view> parts = Components(name.substr(2));
-        if (parts.size() < 2 || parts[0].empty() || parts[1].empty() || parts[0] == "." ||
-            parts[0] == "?" || parts[0] == "..")
+        const auto isServerOrShare = [](std::string_view part) {
+            return !part.empty() && part != "." && part != ".." && part != "?";
+        };
+        if (parts.size() < 2 || !isServerOrShare(parts[0]) || !isServerOrShare(parts[1]))
             return {TRootedName::Unusable, {}, {}};
         const std::size_t rootLength = 2 + parts[0].size() + 1 + parts[1].size();
         return {TRootedName::Absolute,
@@ -190,7 +192,7 @@ std::optional<std::string> TListedNameResolver::Resolve(std::string_view listed)
         full += parts[i];
     }
     if (parts.empty())
-        full += '\\';  // a root or a folder: never a file, and fails to open as one
+        full += '\\';  // the root itself: never a file, and fails to open as one
     return full;
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "checksum/checksum_entry.h"
 #include "checksum/checksum_names.h"
 #include "framework/wtf8.h"
 
@@ -17,14 +18,6 @@ bool IsBlank(char c) {
 
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-std::string LowerHex(std::string_view hex) {
-    std::string out(hex);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'F')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 std::string Utf16ToWtf8(std::string_view bytes, bool bigEndian) {

@@ -21,14 +21,6 @@ std::string Escaped(std::string_view name) {
     return out;
 }
 
-std::string LowerHex(std::string_view hex) {
-    std::string out(hex);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'F')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 std::string Lines(const std::vector<TChecksumEntry>& entries,
                   const std::function<std::string(const TChecksumEntry&)>& nameOf) {
     const TChecksumLineForm form = LineFormFor(entries);

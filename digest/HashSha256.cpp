@@ -15,13 +15,17 @@ TSha256Digest THashSha256::Final() {
         for (int j = 0; j < 4; ++j)
             digest[4 * i + j] = static_cast<std::uint8_t>(state_.H[i] >> (24 - 8 * j));
     }
-    state_ = kSha256InitialState;
+    Reset();
     return digest;
 }
 
-TSha256Digest THashSha256::DigestOfStream(TStream& stream) {
+void THashSha256::Reset() {
     feeder_.Reset();
     state_ = kSha256InitialState;
+}
+
+TSha256Digest THashSha256::DigestOfStream(TStream& stream) {
+    Reset();
     ForEachPieceOfStream(
         stream, [this](const std::uint8_t* bytes, std::size_t count) { Update(bytes, count); });
     return Final();

@@ -19,6 +19,8 @@ class THashSha256 final : public THash {
     // The digest of every byte added since construction or the last Final; the object then
     // starts a new message.
     TSha256Digest Final();
+    // Drops the bytes added since construction or the last Final.
+    void Reset();
 
     // Digests the stream from its position to its end and leaves it there, as a new message
     // (whatever Update added before is dropped). Raises EReadError where the stream ends before

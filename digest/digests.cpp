@@ -21,8 +21,12 @@ class TIncrementalMd5 final : public TIncrementalDigest {
         const std::uint32_t words[] = {state_.A, state_.B, state_.C, state_.D};
         for (int i = 0; i < 16; ++i)
             bytes[i] = static_cast<std::uint8_t>(words[i / 4] >> (8 * (i % 4)));
-        state_ = kMd5InitialState;
+        Reset();
         return THash::BytesToLowerHex(bytes);
+    }
+    void Reset() override {
+        feeder_.Reset();
+        state_ = kMd5InitialState;
     }
 
   private:
@@ -38,6 +42,7 @@ class TIncrementalSha256 final : public TIncrementalDigest {
     TDigestAlgorithm Algorithm() const override { return TDigestAlgorithm::Sha256; }
     void Update(const void* bytes, std::size_t count) override { sha256_.Update(bytes, count); }
     std::string FinalHex() override { return THash::BytesToLowerHex(sha256_.Final()); }
+    void Reset() override { sha256_.Reset(); }
 
   private:
     THashSha256 sha256_;

@@ -27,6 +27,8 @@ class TIncrementalDigest {
     // The lower-case hex digest of every byte added since construction or the last FinalHex, as
     // HexDigestOfStream gives it; the object then starts a new message.
     virtual std::string FinalHex() = 0;
+    // Drops the message in work (one whose reading failed or was stopped) and starts a new one.
+    virtual void Reset() = 0;
 
   protected:
     TIncrementalDigest() = default;

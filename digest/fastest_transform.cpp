@@ -15,7 +15,10 @@ std::size_t IndexOfFastest(std::span<const TTimedTransform> candidates) {
 
     using Clock = std::chrono::steady_clock;
     std::vector<Clock::duration> best(candidates.size(), Clock::duration::max());
-    constexpr int kRounds = 5;
+    // Many short turns rather than a few long ones: on a busy machine, or right after the thread
+    // moved to another processor, speed wavers for tens of microseconds at a time, and two
+    // transforms 10% apart were told apart only by the best of many turns.
+    constexpr int kRounds = 16;
     for (int round = 0; round < kRounds; ++round) {
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             const Clock::time_point start = Clock::now();

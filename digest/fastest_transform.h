@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <span>
 
-// Bytes that every candidate digests when timed: enough for the clock to measure, small enough
-// that all the timing stays well under a millisecond.
-inline constexpr std::size_t kTimingBlocks = 64;
+// The 64-byte blocks that every candidate digests in each turn (2 KiB): enough for the clock to
+// measure, few enough that all the timing stays well under a millisecond.
+inline constexpr std::size_t kTimingBlocks = 32;
 
-// Runs each candidate on the same kTimingBlocks blocks, in turns, a few rounds, and returns the
-// index of the one whose best round was the quickest (the best round leaves out the turns in which
-// the thread was interrupted). Each candidate is timed once before the rounds so that caches and
+// Runs each candidate on the same kTimingBlocks blocks, in turns, round after round, and returns
+// the index of the one whose best round was the quickest (the best round leaves out the turns in
+// which the thread was interrupted). Each candidate runs once before the rounds so that caches and
 // the processor's clock are warm for all. candidates must not be empty.
 using TTimedTransform = void (*)(const std::uint8_t* blocks, std::size_t count);
 std::size_t IndexOfFastest(std::span<const TTimedTransform> candidates);

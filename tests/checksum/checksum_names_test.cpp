@@ -77,6 +77,7 @@ TEST(ChecksumNames, ListedNamesResolveToPlainFullNames) {
 TEST(ChecksumNames, NamesNoChecksumFileCanMeanAreRefused) {
     for (const char* listed :
          {"", R"(C:a.iso)", R"(\\.\PhysicalDrive0)", R"(\\.\CON)", R"(\\?\GLOBALROOT\Device\x)",
-          R"(\??\C:\a)", R"(\\server)", R"(\\server\)", R"(\\?\UNC)", "//./pipe/x"})
+          R"(\??\C:\a)", R"(\\server)", R"(\\server\)", R"(\\server\.\x)", R"(\\..\share\x)",
+          R"(\\?\UNC)", "//./pipe/x"})
         EXPECT_FALSE(ResolveListedName(listed, R"(C:\sums)")) << listed;
 }

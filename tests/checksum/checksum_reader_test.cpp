@@ -1,9 +1,15 @@
 #include "checksum/checksum_reader.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include "checksum/checksum_writer.h"
+#include "framework/wtf8.h"
 
 namespace {
 
@@ -11,8 +17,16 @@ const std::string kMd5 = "d41d8cd98f00b204e9800998ecf8427e";
 const std::string kSha256 = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
 const char* const kSumsFile = R"(C:\sums\checksums.md5)";
 
-// Code page 932 as Windows decodes it, through the C library's converter.
+// Code page 932 as Windows decodes it: by the system there, by the C library's converter here.
 std::string Cp932ToUtf8(std::string_view bytes) {
+#ifdef _WIN32
+    const int size = static_cast<int>(bytes.size());
+    const int length = ::MultiByteToWideChar(932, 0, bytes.data(), size, nullptr, 0);
+    std::u16string units(static_cast<std::size_t>(length), u'\0');
+    ::MultiByteToWideChar(932, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(units.data()),
+                          length);
+    return Wtf8FromUtf16(units);
+#else
     const iconv_t cd = iconv_open("UTF-8", "CP932");
     std::string out(bytes.size() * 3 + 4, '\0');
     char* in = const_cast<char*>(bytes.data());
@@ -27,6 +41,7 @@ std::string Cp932ToUtf8(std::string_view bytes) {
     iconv_close(cd);
     out.resize(out.size() - destLeft);
     return out;
+#endif
 }
 
 std::string Utf8ToUtf16Bytes(std::u16string_view text, bool bigEndian) {
@@ -94,7 +109,7 @@ TEST(ChecksumReader, LinesInNoFormAreCountedAndTheRestIsReadInOrder) {
         kMd5 + " *",                                // no name
         kMd5 + "0 *a.iso",                          // 33 digits
         kMd5.substr(1) + " *a.iso",                 // 31
-        "g" + kMd5.substr(1) + " *a.iso",           // not hex
+        "g41d8cd98f00b204e9800998ecf8427e *a.iso",  // not hex
         "SHA256 (a.iso) = " + kMd5,                 // the tag's length differs
         "MD5 (a.iso) " + kMd5,                      // no "="
         "MD5 (a.iso = " + kMd5,                     // no ")"
@@ -185,12 +200,16 @@ TEST(ChecksumReader, FilesWithoutOneReadableLineAreRefusedNamingTheFile) {
 }
 
 TEST(ChecksumReader, AFileLargerThan64MiBIsRefusedUnread) {
-    const std::string line = kMd5 + " *" + std::string(1000, 'a') + "\n";
-    std::string bytes;
-    while (bytes.size() + line.size() <= kMaxChecksumFileBytes)
-        bytes += line;
-    EXPECT_EQ(Read(bytes).items.size(), bytes.size() / line.size());
-    bytes += line;
+    // One entry, then comments up to the limit exactly.
+    std::string bytes = kMd5 + " *a\n";
+    const std::string comment = "#" + std::string(30000, 'x') + "\n";
+    while (bytes.size() + comment.size() <= kMaxChecksumFileBytes)
+        bytes += comment;
+    bytes += '#';
+    bytes.append(kMaxChecksumFileBytes - bytes.size(), 'x');
+    ASSERT_EQ(bytes.size(), kMaxChecksumFileBytes);
+    EXPECT_EQ(Read(bytes).items.size(), 1u);
+    bytes += "\n";
     try {
         Read(bytes);
         ADD_FAILURE() << "read";

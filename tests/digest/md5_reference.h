@@ -1,5 +1,6 @@
 #pragma once
-// An MD5 that the tests can call and that is not the program's own: OpenSSL's.
+// An MD5 that the tests can call and that is not the program's own: OpenSSL's natively, the
+// system's cryptographic provider in the Windows build.
 #include <string>
 
 // The upper-case hexadecimal digest of bytes.

@@ -1,6 +1,5 @@
-// Each MD5 transform the processor can run, forced in turn, against a reference: OpenSSL's MD5
-// natively; in the Windows build, where there is none, the transforms against each other and
-// against RFC 1321's digests.
+// Each MD5 transform the processor can run, forced in turn, against RFC 1321's digests and a
+// reference: OpenSSL's MD5 natively, the system's cryptographic provider in the Windows build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,9 +13,7 @@
 #include "tests/digest/buffered_memory_streams.h"
 #include "tests/digest/rfc1321_suite.h"
 #include "tests/support/memory_stream.h"
-#ifdef VARROW_OPENSSL_REFERENCE
 #include "tests/digest/md5_reference.h"
-#endif
 
 namespace {
 
@@ -36,31 +33,6 @@ class Md5Transforms : public testing::TestWithParam<TMd5Transform> {
     }
     void TearDown() override { UseMd5Transform(before_); }
 
-    // The digest that the forced transform must give for bytes.
-    std::string Reference(const std::string& bytes) {
-#ifdef VARROW_OPENSSL_REFERENCE
-        return ReferenceMd5Hex(bytes);
-#else
-        MemoryStream stream(bytes);
-        UseMd5Transform(TMd5Transform::Portable);
-        const std::string hex = Md5Hex(stream);
-        UseMd5Transform(GetParam());
-        return hex;
-#endif
-    }
-
-    // Where the only reference is the portable transform, comparing it with itself proves
-    // nothing; RFC 1321's digests and the fixed ones check it instead.
-    bool HasIndependentReference() const {
-#ifdef VARROW_OPENSSL_REFERENCE
-        return true;
-#else
-        return GetParam() != TMd5Transform::Portable;
-#endif
-    }
-    static constexpr char kNoReference[] =
-        "no MD5 but the portable transform to compare it with in this build";
-
   private:
     TMd5Transform before_ = ActiveMd5Transform();
 };
@@ -75,13 +47,11 @@ TEST_P(Md5Transforms, RfcTestSuite) {
 }
 
 TEST_P(Md5Transforms, EveryLengthUpTo1000Bytes) {
-    if (!HasIndependentReference())
-        GTEST_SKIP() << kNoReference;
     std::mt19937 random(1321);
     const std::string all = RandomBytes(1000, random);
     for (std::size_t n = 0; n <= 1000; ++n) {
         const std::string bytes = all.substr(0, n);
-        const std::string expected = Reference(bytes);
+        const std::string expected = ReferenceMd5Hex(bytes);
         // Block by block through BlockBuffer, and in runs straight from a stream's buffer.
         MemoryStream plain(bytes);
         PiecewiseStream buffered(bytes, TBufferedReadStream::kBufferSize);
@@ -91,8 +61,6 @@ TEST_P(Md5Transforms, EveryLengthUpTo1000Bytes) {
 }
 
 TEST_P(Md5Transforms, RandomLengthsAndContentsUpToSeveralMebibytes) {
-    if (!HasIndependentReference())
-        GTEST_SKIP() << kNoReference;
     std::mt19937 random(20261212);
     // Pieces that are whole blocks, that split blocks, and that are whole buffers.
     for (std::int32_t piece : {4096, 1000, 63, TBufferedReadStream::kBufferSize}) {
@@ -101,7 +69,7 @@ TEST_P(Md5Transforms, RandomLengthsAndContentsUpToSeveralMebibytes) {
         PiecewiseStream stream(bytes, piece);
         const std::int64_t start = random() % 200;
         stream.SetPosition(start);
-        EXPECT_EQ(Md5Hex(stream), Reference(bytes.substr(static_cast<std::size_t>(start))))
+        EXPECT_EQ(Md5Hex(stream), ReferenceMd5Hex(bytes.substr(static_cast<std::size_t>(start))))
             << n << " bytes from " << start << " in pieces of " << piece;
         EXPECT_EQ(stream.Position(), stream.Size());
     }

@@ -134,7 +134,8 @@ TEST(Sha256, AStreamOverFourGibibytesCarriesTheFullLength) {
     // 2^32 + 65 zero bytes; reference from sha256sum. The length is counted outside the
     // transforms, so the one in use is enough (the slowest would take most of the suite's time).
     BufferedZeros stream((std::int64_t{1} << 32) + 65);
-    EXPECT_EQ(Sha256Hex(stream), "9ea0597e74b9cb058f2d853f86b3c3b1bb43cf71f6b4113ada747653470bb24c");
+    EXPECT_EQ(Sha256Hex(stream),
+              "9ea0597e74b9cb058f2d853f86b3c3b1bb43cf71f6b4113ada747653470bb24c");
     EXPECT_EQ(stream.Position(), stream.Size());
 }
 
@@ -184,5 +185,11 @@ TEST(AnyDigest, StreamAndPiecesAgreeForEveryAlgorithm) {
             digest->Update(bytes.data(), bytes.size());
             EXPECT_EQ(digest->FinalHex(), whole) << n;
         }
+        // A message given up halfway leaves nothing behind.
+        MemoryStream abc("abc");
+        digest->Update("given up", 8);
+        digest->Reset();
+        digest->Update("abc", 3);
+        EXPECT_EQ(digest->FinalHex(), HexDigestOfStream(abc, algorithm));
     }
 }

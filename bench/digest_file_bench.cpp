@@ -1,16 +1,18 @@
-// Digests one file with the program's MD5 code, the way the digest listing reads it, and prints
-// the transform, the time the digest took (wall clock and processor time), the throughput and the
-// peak memory of the process.
-//   md5_file_bench FILE [portable|avx512]
-// Without a transform, the one the program would choose. Exits with 3 when the processor cannot
-// run the transform asked for.
+// Digests one file with the program's MD5 or SHA-256 code, the way the digest listing reads it,
+// and prints the transform, the time the digest took (wall clock and processor time), the
+// throughput, the peak memory of the process, and how long choosing the transform took.
+//   digest_file_bench FILE md5|sha256 [TRANSFORM]
+// TRANSFORM is portable or avx512 for MD5, portable or shani for SHA-256; without it, the one the
+// program chooses by timing them, as users get it (the timing is part of the time measured).
+// Exits with 3 when the processor cannot run the transform asked for.
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <memory>
 
-#include "digest/digest_listing.h"
+#include "digest/digests.h"
 #include "digest/md5_transform.h"
+#include "digest/sha256_transform.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -90,35 +92,69 @@ double PeakMemoryMiB() {
 }  // namespace
 #endif
 
-int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: md5_file_bench FILE [portable|avx512]\n");
+// Forces the transform named, or says why it cannot: 0, or the exit code.
+int UseTransform(TDigestAlgorithm algorithm, const std::string& name) {
+    bool known = false, usable = false;
+    if (algorithm == TDigestAlgorithm::Md5) {
+        for (const TMd5Transform t : {TMd5Transform::Portable, TMd5Transform::Avx512}) {
+            if (name == Md5TransformName(t)) {
+                known = true;
+                usable = UseMd5Transform(t);
+            }
+        }
+    } else {
+        for (const TSha256Transform t : {TSha256Transform::Portable, TSha256Transform::ShaNi}) {
+            if (name == Sha256TransformName(t)) {
+                known = true;
+                usable = UseSha256Transform(t);
+            }
+        }
+    }
+    if (!known) {
+        std::fprintf(stderr, "unknown transform %s\n", name.c_str());
         return 2;
     }
-    if (argc == 3) {
-        const TMd5Transform asked =
-            std::strcmp(argv[2], "avx512") == 0 ? TMd5Transform::Avx512 : TMd5Transform::Portable;
-        if (std::strcmp(argv[2], Md5TransformName(asked)) != 0) {
-            std::fprintf(stderr, "unknown transform %s\n", argv[2]);
-            return 2;
-        }
-        if (!UseMd5Transform(asked)) {
-            std::fprintf(stderr, "this processor cannot run the %s transform\n", argv[2]);
-            return 3;
-        }
+    if (!usable) {
+        std::fprintf(stderr, "this processor cannot run the %s transform\n", name.c_str());
+        return 3;
+    }
+    return 0;
+}
+
+// The transform in use; the first call chooses it by timing, as the program's first digest does.
+const char* ActiveTransformName(TDigestAlgorithm algorithm) {
+    return algorithm == TDigestAlgorithm::Md5 ? Md5TransformName(ActiveMd5Transform())
+                                              : Sha256TransformName(ActiveSha256Transform());
+}
+
+int main(int argc, char** argv) {
+    const std::string algorithmName = argc >= 3 ? argv[2] : "";
+    if (argc < 3 || argc > 4 || (algorithmName != "md5" && algorithmName != "sha256")) {
+        std::fprintf(stderr, "usage: digest_file_bench FILE md5|sha256 [TRANSFORM]\n");
+        return 2;
+    }
+    const TDigestAlgorithm algorithm =
+        algorithmName == "md5" ? TDigestAlgorithm::Md5 : TDigestAlgorithm::Sha256;
+    if (argc == 4) {
+        if (const int refused = UseTransform(algorithm, argv[3]))
+            return refused;
     }
     try {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = CpuSeconds();
+        const char* const transform = ActiveTransformName(algorithm);
+        const std::chrono::duration<double> choosing = std::chrono::steady_clock::now() - start;
         const std::unique_ptr<TStream> stream = OpenFile(argv[1]);
         const std::int64_t size = stream->Size();
-        const std::string hex = Md5HexOfStream(*stream);
+        const std::string hex = HexDigestOfStream(*stream, algorithm);
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
         const double cpuSeconds = CpuSeconds() - cpuStart;
-        std::printf("%s transform=%s seconds=%.4f cpu_seconds=%.4f MiB/s=%.1f peak_MiB=%.1f\n",
-                    hex.c_str(), Md5TransformName(ActiveMd5Transform()), seconds.count(),
-                    cpuSeconds, static_cast<double>(size) / (1 << 20) / seconds.count(),
-                    PeakMemoryMiB());
+        std::printf(
+            "%s transform=%s seconds=%.4f cpu_seconds=%.4f MiB/s=%.1f peak_MiB=%.1f "
+            "choosing_ms=%.3f\n",
+            hex.c_str(), transform, seconds.count(), cpuSeconds,
+            static_cast<double>(size) / (1 << 20) / seconds.count(), PeakMemoryMiB(),
+            choosing.count() * 1000);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

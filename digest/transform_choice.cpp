@@ -1,0 +1,115 @@
+// Which transform each algorithm uses: the fastest of those the processor runs, timed here at the
+// first digest, unless a test or benchmark forced one.
+#include <atomic>
+#include <vector>
+
+#include "digest/fastest_transform.h"
+#include "digest/md5_transform.h"
+#include "digest/sha256_transform.h"
+
+namespace {
+
+// One timed run of a transform from a fresh state. The empty asm with the state as its input
+// keeps the compiler from dropping the work as unused.
+template <typename State, void (*Blocks)(State&, const std::uint8_t*, std::size_t)>
+void TimedRun(const std::uint8_t* blocks, std::size_t count) {
+    State state{};
+    Blocks(state, blocks, count);
+    __asm__ volatile("" : : "g"(&state) : "memory");
+}
+
+template <typename Transform>
+struct TCandidate {
+    Transform transform;
+    bool usable;
+    TTimedTransform run;
+};
+
+template <typename Transform>
+Transform Fastest(std::initializer_list<TCandidate<Transform>> candidates) {
+    std::vector<Transform> transforms;
+    std::vector<TTimedTransform> runs;
+    for (const TCandidate<Transform>& candidate : candidates) {
+        if (candidate.usable) {
+            transforms.push_back(candidate.transform);
+            runs.push_back(candidate.run);
+        }
+    }
+    return transforms[IndexOfFastest(runs)];
+}
+
+// The transform that a test or benchmark forced, or none. Read by any thread at every digest.
+template <typename Transform>
+class TForcedTransform {
+  public:
+    Transform Or(Transform (*chosen)()) const {
+        const int transform = forced_.load(std::memory_order_relaxed);
+        return transform < 0 ? chosen() : static_cast<Transform>(transform);
+    }
+    void Set(Transform transform) {
+        forced_.store(static_cast<int>(transform), std::memory_order_relaxed);
+    }
+
+  private:
+    std::atomic<int> forced_{-1};
+};
+
+TForcedTransform<TMd5Transform> forcedMd5;
+TForcedTransform<TSha256Transform> forcedSha256;
+
+}  // namespace
+
+TMd5Transform ChosenMd5Transform() {
+    static const TMd5Transform chosen = Fastest<TMd5Transform>({
+        {TMd5Transform::Portable, true, TimedRun<TDigest, Md5BlocksPortable>},
+        {TMd5Transform::Avx512, Avx512Usable(), TimedRun<TDigest, Md5BlocksAvx512>},
+    });
+    return chosen;
+}
+
+TMd5Transform ActiveMd5Transform() {
+    return forcedMd5.Or(ChosenMd5Transform);
+}
+
+Md5BlocksFunction Md5Blocks() {
+    return ActiveMd5Transform() == TMd5Transform::Avx512 ? Md5BlocksAvx512 : Md5BlocksPortable;
+}
+
+bool UseMd5Transform(TMd5Transform transform) {
+    if (transform == TMd5Transform::Avx512 && !Avx512Usable())
+        return false;
+    forcedMd5.Set(transform);
+    return true;
+}
+
+const char* Md5TransformName(TMd5Transform transform) {
+    return transform == TMd5Transform::Avx512 ? "avx512" : "portable";
+}
+
+TSha256Transform ChosenSha256Transform() {
+    static const TSha256Transform chosen = Fastest<TSha256Transform>({
+        {TSha256Transform::Portable, true, TimedRun<TSha256State, Sha256BlocksPortable>},
+        {TSha256Transform::ShaNi, ShaNiUsable(), TimedRun<TSha256State, Sha256BlocksShaNi>},
+    });
+    return chosen;
+}
+
+TSha256Transform ActiveSha256Transform() {
+    return forcedSha256.Or(ChosenSha256Transform);
+}
+
+Sha256BlocksFunction Sha256Blocks() {
+    return ActiveSha256Transform() == TSha256Transform::ShaNi ? Sha256BlocksShaNi
+                                                              : Sha256BlocksPortable;
+}
+
+bool UseSha256Transform(TSha256Transform transform) {
+    if (transform == TSha256Transform::ShaNi && !ShaNiUsable())
+        return false;
+    forcedSha256.Set(transform);
+    return true;
+}
+
+const char* Sha256TransformName(TSha256Transform transform) {
+    return transform == TSha256Transform::ShaNi ? "shani" : "portable";
+}

@@ -1,0 +1,48 @@
+// The references in the Windows build: the system's cryptographic provider.
+#include <windows.h>
+#include <wincrypt.h>
+
+#include <stdexcept>
+
+#include "tests/digest/md5_reference.h"
+#include "tests/digest/sha256_reference.h"
+
+namespace {
+
+std::string SystemDigestHex(const std::string& bytes, ALG_ID algorithm, const char* digits) {
+    // The base providers have no SHA-256; the AES one has both. Acquired once: acquiring costs
+    // far more than hashing a short message.
+    static const HCRYPTPROV provider = [] {
+        HCRYPTPROV p = 0;
+        if (!::CryptAcquireContextW(&p, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT))
+            throw std::runtime_error("no cryptographic provider with SHA-256");
+        return p;
+    }();
+    HCRYPTHASH hash = 0;
+    BYTE digest[32] = {};
+    DWORD length = sizeof digest;
+    const bool done = ::CryptCreateHash(provider, algorithm, 0, 0, &hash) &&
+                      ::CryptHashData(hash, reinterpret_cast<const BYTE*>(bytes.data()),
+                                      static_cast<DWORD>(bytes.size()), 0) &&
+                      ::CryptGetHashParam(hash, HP_HASHVAL, digest, &length, 0);
+    if (hash != 0)
+        ::CryptDestroyHash(hash);
+    if (!done)
+        throw std::runtime_error("no digest from the system's provider");
+    std::string hex;
+    for (DWORD i = 0; i < length; ++i) {
+        hex += digits[digest[i] >> 4];
+        hex += digits[digest[i] & 15];
+    }
+    return hex;
+}
+
+}  // namespace
+
+std::string ReferenceMd5Hex(const std::string& bytes) {
+    return SystemDigestHex(bytes, CALG_MD5, "0123456789ABCDEF");
+}
+
+std::string ReferenceSha256Hex(const std::string& bytes) {
+    return SystemDigestHex(bytes, CALG_SHA_256, "0123456789abcdef");
+}
