@@ -2,6 +2,7 @@
 // The main window: the stamp panel above, the digest panel below, the version link.
 #include <memory>
 
+#include "app/digest_list.h"
 #include "app/stamp_menu.h"
 #include "dropfiles/NewCtrls.h"
 #include "framework/forms.h"
@@ -37,4 +38,6 @@ class TfrmVarrow : public TForm {
     LocalClock* Clock;
     // The stamping area's menu, with the options and the undo record of stamp drops.
     std::unique_ptr<TStampMenu> StampMenu;
+    // What the lower panel has listed.
+    std::unique_ptr<TDigestList> DigestList;
 };

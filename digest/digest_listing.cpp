@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "digest/HashMessageDigest.h"
+#include "digest/digests.h"
 #include "framework/exceptions.h"
 
 std::string Md5HexOfStream(TStream& stream) {

@@ -23,7 +23,8 @@ std::int64_t SizeBeforehand(const std::string& name) {
 
 }  // namespace
 
-void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress) {
+void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress,
+                     TDigestAlgorithm algorithm) {
     std::int64_t total = 0;
     for (int i = 0; i < files.Count(); ++i) {
         total += SizeBeforehand(files[i]);
@@ -38,5 +39,5 @@ void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress
     how.options.threads = FileDigestThreads(names);
     waiting.Wire(how.options);
     how.wait = waiting.Wait();
-    ListDigests(files, lines, SequentialFileOpener(), progress, how);
+    ListDigests(files, lines, SequentialFileOpener(), progress, how, algorithm);
 }

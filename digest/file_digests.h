@@ -5,4 +5,5 @@
 // sharing while it is digested, on worker threads. The progress counts bytes: the total is the
 // sum of the sizes the files have beforehand (0 for a size that cannot be read), and the bytes
 // digested are added on the caller's thread while it waits, its window alive.
-void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress = NoProgress());
+void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress = NoProgress(),
+                     TDigestAlgorithm algorithm = TDigestAlgorithm::Md5);

@@ -27,6 +27,13 @@ void TMemoLines::Delete(int index) {
     lines_.erase(lines_.begin() + index);
 }
 
+void TMemoLines::Clear() {
+    lines_.clear();
+    shown_ = 0;
+    if (memo_.HandleAllocated())
+        ::SetWindowTextW(memo_.WindowHandle(), L"");
+}
+
 void TMemoLines::EndUpdate() {
     if (updates_ > 0 && --updates_ == 0)
         Flush();
@@ -103,6 +110,23 @@ void TMemo::RemoveFromWindow(std::size_t index) {
     }
     ::SendMessageW(window, EM_SETSEL, from, static_cast<LPARAM>(to));
     ::SendMessageW(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+}
+
+bool TMemo::HasSelection() const {
+    DWORD start = 0, end = 0;
+    if (HandleAllocated()) {
+        ::SendMessageW(WindowHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+    }
+    return start != end;
+}
+
+void TMemo::CopySelection() {
+    ::SendMessageW(Handle(), WM_COPY, 0, 0);
+}
+
+void TMemo::SelectAll() {
+    ::SendMessageW(Handle(), EM_SETSEL, 0, -1);
 }
 
 HBRUSH TMemo::CtlColor(HDC dc) {

@@ -1,6 +1,6 @@
 #pragma once
-// A read-only multi-line text box whose lines only grow. Lines are UTF-8, file names among them
-// WTF-8; the screen shows a lone surrogate as U+FFFD, the lines keep it.
+// A read-only multi-line text box whose lines grow, or are cleared all at once. Lines are UTF-8,
+// file names among them WTF-8; the screen shows a lone surrogate as U+FFFD, the lines keep it.
 #include "framework/controls.h"
 #include "framework/string_list.h"
 
@@ -16,6 +16,8 @@ class TMemoLines final : public TStrings {
     // Shown at once, or while an update is open, at the next Flush.
     void Add(std::string line) override;
     void Delete(int index) override;
+    // Empties the list and the window at once.
+    void Clear();
 
     // Between these, added lines wait and reach the window together: one append into a text box
     // costs about as much for one line as for a thousand. Updates nest; the last end flushes.
@@ -49,6 +51,11 @@ class TMemo : public TWinControl {
   public:
     explicit TMemo(TComponent* owner);
     TMemoLines& Lines() { return lines_; }
+
+    bool HasSelection() const;
+    // The selected text to the clipboard, as the text box's own Copy does.
+    void CopySelection();
+    void SelectAll();
 
   protected:
     CreateParams GetCreateParams() override;

@@ -13,7 +13,6 @@
 #include "stamp/moment.h"
 #include "tests/support/gui.h"
 #include "tests/support/main_window_test.h"
-#include "tests/support/menus.h"
 #include "tests/support/moments.h"
 #include "tests/support/stamp_test.h"
 
@@ -24,7 +23,7 @@ void ClearStampSettings() {
         ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Varrow", name);
 }
 
-const std::vector<ShownItem> kDefaultMenu = {
+const std::vector<ShownMenuItem> kDefaultMenu = {
     {"元に戻す(&U)\tCtrl+Z", MF_GRAYED},
     {"", MF_SEPARATOR},
     {"作成日時(&C)", MF_CHECKED},
@@ -60,10 +59,10 @@ class StampMenuTest : public MainWindowTest {
         form->Show();
         Activate();
     }
-    std::vector<ShownItem> RightClickAndPress(HWND where, std::initializer_list<WORD> keys) {
+    std::vector<ShownMenuItem> RightClickAndPress(HWND where, std::initializer_list<WORD> keys) {
         return OpenMenuAndPress([&] { SendRightClick(where); }, keys);
     }
-    std::vector<ShownItem> Menu() {
+    std::vector<ShownMenuItem> Menu() {
         return RightClickAndPress(form->Panel1->WindowHandle(), {VK_ESCAPE});
     }
     void DropOnStampPanel(const std::vector<std::string>& names) {
@@ -144,7 +143,7 @@ TEST_F(StampMenuTest, TheMenuKeyAndShiftF10OpenItWhileAPickerHasTheFocus) {
 TEST_F(StampMenuTest, TheChecksChooseWhatADropSetsKeepTheLastTimeAndSurviveARestart) {
     RightClickAndPress(form->Panel1->WindowHandle(), {'C'});
     RightClickAndPress(form->Panel1->WindowHandle(), {'A'});
-    std::vector<ShownItem> shown = Menu();
+    std::vector<ShownMenuItem> shown = Menu();
     ASSERT_EQ(shown.size(), kDefaultMenu.size());
     EXPECT_EQ(shown[2].state, 0u);
     EXPECT_EQ(shown[3].state, UINT{MF_CHECKED | MF_GRAYED}) << "the last time cannot go";

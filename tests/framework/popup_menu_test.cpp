@@ -9,7 +9,6 @@
 #include "framework/memo.h"
 #include "framework/text_encoding.h"
 #include "tests/support/gui.h"
-#include "tests/support/menus.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ class PopupMenuTest : public ::testing::Test {
     }
     void TearDown() override { delete form; }
 
-    std::vector<ShownItem> OpenAndPress(const std::function<void()>& open,
+    std::vector<ShownMenuItem> OpenAndPress(const std::function<void()>& open,
                                         std::initializer_list<WORD> keys) {
         return OpenMenuAndPress(open, keys);
     }
@@ -73,8 +72,9 @@ class PopupMenuTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(PopupMenuTest, TheTableShowsTextsShortcutsGreyAndRadioChecksAndAMnemonicRunsItsItem) {
-    const auto shown = OpenAndPress([&] { SendRightClick(form->heading->WindowHandle()); }, {'B'});
-    EXPECT_EQ(shown, (std::vector<ShownItem>{
+    const auto shown =
+        OpenMenuAndPress([&] { SendRightClick(form->heading->WindowHandle()); }, {'B'});
+    EXPECT_EQ(shown, (std::vector<ShownMenuItem>{
                          {"切り取り(&T)\tCtrl+X", MF_GRAYED, false},
                          {"コピー(&C)\tCtrl+Shift+C", 0, false},
                          {"", MF_SEPARATOR, false},
@@ -86,13 +86,14 @@ TEST_F(PopupMenuTest, TheTableShowsTextsShortcutsGreyAndRadioChecksAndAMnemonicR
     EXPECT_FALSE(red);
 
     // The predicates are asked again at each opening.
-    const auto again = OpenAndPress([&] { SendRightClick(form->panel->WindowHandle()); }, {'R'});
+    const auto again =
+        OpenMenuAndPress([&] { SendRightClick(form->panel->WindowHandle()); }, {'R'});
     ASSERT_EQ(again.size(), 5u);
     EXPECT_EQ(again[4].state, UINT{MF_CHECKED});
     EXPECT_TRUE(red);
     EXPECT_EQ(sources.back(), form->panel);
     const auto third =
-        OpenAndPress([&] { SendRightClick(form->panel->WindowHandle()); }, {'T', VK_ESCAPE});
+        OpenMenuAndPress([&] { SendRightClick(form->panel->WindowHandle()); }, {'T', VK_ESCAPE});
     EXPECT_EQ(third[3].state, UINT{MF_CHECKED});
     EXPECT_EQ(ran, "") << "a greyed item's mnemonic runs nothing";
 }
@@ -113,7 +114,7 @@ TEST_F(PopupMenuTest, TheMenuKeyAndShiftF10OpenTheMenuAtTheFocusedControl) {
         points.clear();
         ::SetFocus(c.focus->WindowHandle());
         RunLoopUntilIdle();
-        const auto shown = OpenAndPress([&] { SendKeys(c.key, c.modifiers); }, {'C'});
+        const auto shown = OpenMenuAndPress([&] { SendKeys(c.key, c.modifiers); }, {'C'});
         EXPECT_EQ(shown.size(), 5u) << "the table's menu, not the control's own";
         ASSERT_EQ(sources.size(), 1u) << "once per press";
         EXPECT_EQ(sources[0], c.focus);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 #include "framework/application.h"
 #include "framework/text_encoding.h"
@@ -21,7 +22,9 @@ int WINAPI RecordBox(HWND, LPCWSTR text, LPCWSTR caption, UINT flags) {
     return IDOK;
 }
 
-std::function<bool()> modalAction;
+// The actions of the WhileModal objects alive, by timer; several may watch at once (a menu
+// that opens a dialog).
+std::map<UINT_PTR, std::function<bool()>> modalActions;
 
 // Every test program that drives windows needs the application initialised.
 class ApplicationEnvironment : public ::testing::Environment {
@@ -104,18 +107,25 @@ const std::vector<ShownBox>& RecordedBoxes::Boxes() const {
 }
 
 WhileModal::WhileModal(std::function<bool()> action) {
-    modalAction = std::move(action);
     timer_ = ::SetTimer(nullptr, 0, 50, Tick);
+    modalActions[timer_] = std::move(action);
 }
 
 WhileModal::~WhileModal() {
     ::KillTimer(nullptr, timer_);
-    modalAction = nullptr;
+    modalActions.erase(timer_);
 }
 
-void CALLBACK WhileModal::Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (modalAction && modalAction())
-        modalAction = nullptr;
+void CALLBACK WhileModal::Tick(HWND, UINT, UINT_PTR timer, DWORD) {
+    const auto found = modalActions.find(timer);
+    if (found == modalActions.end() || !found->second)
+        return;
+    // A copy: the action may start a modal loop in which other timers tick.
+    const std::function<bool()> action = found->second;
+    if (action()) {
+        if (const auto still = modalActions.find(timer); still != modalActions.end())
+            still->second = nullptr;
+    }
 }
 
 HWND FindThreadDialog(HWND except) {
@@ -273,4 +283,51 @@ void ClickWithTheMouse(HWND window) {
         PumpMessages();
         ::Sleep(10);
     }
+}
+
+namespace {
+
+std::vector<ShownMenuItem> ItemsOf(HMENU menu) {
+    std::vector<ShownMenuItem> items;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        wchar_t text[128] = {};
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = 128;
+        ::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+        const UINT state = (info.fType & MFT_SEPARATOR ? MF_SEPARATOR : 0) |
+                           (info.fState & MFS_GRAYED ? MF_GRAYED : 0) |
+                           (info.fState & MFS_CHECKED ? MF_CHECKED : 0);
+        items.push_back({WideToUtf8(text), state, (info.fType & MFT_RADIOCHECK) != 0});
+    }
+    return items;
+}
+
+HWND OpenMenuWindow() {
+    HWND menu = ::FindWindowW(L"#32768", nullptr);
+    return menu != nullptr && ::IsWindowVisible(menu) ? menu : nullptr;
+}
+
+}  // namespace
+
+std::vector<ShownMenuItem> OpenMenuAndPress(const std::function<void()>& open,
+                                            std::initializer_list<WORD> keys) {
+    std::vector<ShownMenuItem> shown;
+    bool opened = false;
+    WhileModal inMenu([&] {
+        HWND window = OpenMenuWindow();
+        if (window == nullptr)
+            return false;
+        opened = true;
+        shown = ItemsOf(reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0)));
+        for (WORD key : keys)
+            SendKeys(key);
+        return true;
+    });
+    open();
+    RunLoopUntil([&] { return opened && OpenMenuWindow() == nullptr; });
+    RunLoopUntilIdle();
+    return shown;
 }

@@ -73,3 +73,15 @@ void SendKeys(WORD key, std::initializer_list<WORD> modifiers = {});
 bool RunLoopUntil(const std::function<bool()>& done, DWORD milliseconds = 5000);
 // Runs the application's message loop until nothing is waiting and nothing arrives for a while.
 void RunLoopUntilIdle(DWORD quietMilliseconds = 100);
+
+// An item of an open menu as the menu window shows it.
+struct ShownMenuItem {
+    std::string text;  // with "\t" and the shortcut
+    UINT state;        // MF_GRAYED, MF_CHECKED, MF_SEPARATOR
+    bool radio = false;
+    bool operator==(const ShownMenuItem&) const = default;
+};
+// Opens a menu with open (input that the loop takes), then, inside the menu, reads what it shows
+// and presses keys in it, and runs the loop until the menu has gone. Empty when no menu opened.
+std::vector<ShownMenuItem> OpenMenuAndPress(const std::function<void()>& open,
+                                            std::initializer_list<WORD> keys);

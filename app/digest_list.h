@@ -1,0 +1,42 @@
+#pragma once
+// What the digest panel lists. Its entries (name, algorithm, digest) are what copying and saving
+// give as a checksum file; the lines of a verification share the text box but are no entries.
+// The digest that drops compute is remembered for the user and named in the panel's heading.
+#include <vector>
+
+#include "checksum/checksum_entry.h"
+#include "checksum/checksum_reader.h"
+#include "framework/busy_drop.h"
+#include "framework/controls.h"
+#include "framework/memo.h"
+#include "framework/string_list.h"
+
+class TDigestList {
+  public:
+    // Takes the stored choice of digest.
+    TDigestList(TMemo& memo, TLabel& heading);
+
+    TDigestAlgorithm Algorithm() const { return algorithm_; }
+    // Later drops compute this digest; the choice is stored for the user.
+    void SetAlgorithm(TDigestAlgorithm algorithm);
+
+    const std::vector<TChecksumEntry>& Entries() const { return entries_; }
+    // Nothing listed at all, neither entries nor verification lines.
+    bool Empty() const { return memo_.Lines().Count() == 0; }
+    void Clear();
+
+    // Lists each file's name and digest, as entries. Stops at the first file that cannot be
+    // read, and on Esc with whole entries only.
+    void ListFiles(const TStrings& files, TBusyDrop& busy);
+    // Lists each checked file's name and result, then the tally. Stops on Esc with whole items
+    // only; a file that cannot be read does not stop it.
+    void Verify(const TChecklist& checklist, TBusyDrop& busy);
+
+  private:
+    void ShowAlgorithm();
+
+    TMemo& memo_;
+    TLabel& heading_;
+    TDigestAlgorithm algorithm_;
+    std::vector<TChecksumEntry> entries_;
+};

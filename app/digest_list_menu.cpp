@@ -1,0 +1,100 @@
+#include "app/digest_list_menu.h"
+
+#include <memory>
+
+#include "checksum/checksum_file.h"
+#include "checksum/checksum_writer.h"
+#include "framework/busy_drop.h"
+#include "framework/clipboard.h"
+#include "framework/file_dialogs.h"
+#include "framework/popup_menu.h"
+
+namespace {
+
+const TFileFilter kChecksumFiles{"チェックサム ファイル (*.md5;*.sha256;*.txt)",
+                                 "*.md5;*.sha256;*.txt"};
+const TFileFilter kAllFiles{"すべてのファイル (*.*)", "*.*"};
+
+std::string FolderOf(const std::string& name) {
+    const std::size_t slash = name.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : name.substr(0, slash);
+}
+
+std::string ExtensionOf(const std::string& name) {
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+void SaveChecksums(TForm& form, const TDigestList& list) {
+    const std::vector<TChecksumEntry>& entries = list.Entries();
+    if (entries.empty())
+        return;
+    const std::string suggested = SuggestedChecksumFileName(entries);
+    const std::optional<std::string> name =
+        AskFileNameToSave(form.WindowHandle(), {{kChecksumFiles, kAllFiles},
+                                                FolderOf(entries.front().name),
+                                                suggested,
+                                                ExtensionOf(suggested)});
+    if (name)
+        SaveChecksumFile(*name, entries);
+}
+
+void VerifyChecksumFile(TForm& form, TDigestList& list) {
+    const std::optional<std::string> name =
+        AskFileNameToOpen(form.WindowHandle(), {{kChecksumFiles, kAllFiles}, "", "", ""});
+    if (!name)
+        return;
+    // A file refused as a whole is told before anything is listed.
+    const TChecklist checklist = ReadChecklistFile(*name);
+    TBusyDrop busy(form);
+    list.Verify(checklist, busy);
+}
+
+std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list) {
+    const auto listed = [&list] { return !list.Empty(); };
+    const auto hasEntries = [&list] { return !list.Entries().empty(); };
+    const auto algorithm = [&list](TDigestAlgorithm a) {
+        return MenuRadio(
+            std::string(AlgorithmDisplayName(a)) + (a == TDigestAlgorithm::Md5 ? "(&5)" : "(&2)"),
+            [&list, a] { list.SetAlgorithm(a); }, [&list, a] { return list.Algorithm() == a; });
+    };
+    return {
+        MenuCommand(
+            "コピー(&C)", Ctrl('C'), [&memo] { memo.CopySelection(); },
+            [&memo] { return memo.HasSelection(); }),
+        MenuCommand(
+            "すべて選択(&A)", Ctrl('A'),
+            [&memo] {
+                memo.SelectAll();
+                ::SetFocus(memo.WindowHandle());  // where the selection shows
+            },
+            listed),
+        MenuSeparator(),
+        MenuCommand(
+            "チェックサムをコピー(&M)", CtrlShift('C'),
+            [&form, &list] {
+                SetClipboardText(form.WindowHandle(), ChecksumClipboardText(list.Entries()));
+            },
+            hasEntries),
+        MenuCommand(
+            "チェックサムファイルに保存(&S)...", Ctrl('S'),
+            [&form, &list] { SaveChecksums(form, list); }, hasEntries),
+        MenuCommand("チェックサムファイルを検証(&V)...", Ctrl('O'),
+                    [&form, &list] { VerifyChecksumFile(form, list); }),
+        MenuCommand(
+            "一覧を消去(&L)", {}, [&list] { list.Clear(); }, listed),
+        MenuSeparator(),
+        algorithm(TDigestAlgorithm::Md5),
+        algorithm(TDigestAlgorithm::Sha256),
+    };
+}
+
+}  // namespace
+
+void AttachDigestListMenu(TForm& form, TMemo& memo, TDigestList& list) {
+    auto menu = std::make_shared<TPopupMenu>(MenuTable(form, memo, list));
+    menu->AddShortcutsTo(form.Shortcuts);
+    memo.OnContextMenu = [menu, &form](TWinControl*, POINT at) {
+        menu->Popup(form.WindowHandle(), at);
+    };
+}

@@ -1,0 +1,297 @@
+// The digest list's menu on the real main window: opened by the mouse and the keyboard, its items
+// chosen by their keys, its shortcuts pressed from every control, its dialogs answered as the
+// user answers them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "app/Varrow.h"
+#include "framework/application.h"
+#include "framework/settings.h"
+#include "framework/text_encoding.h"
+#include "tests/support/drop_watch.h"
+#include "tests/support/gui.h"
+#include "tests/support/main_window_test.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr char kAbcMd5[] = "900150983cd24fb0d6963f7d28e17f72";
+constexpr char kAbcSha256[] = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+
+std::string ClipboardText() {
+    std::string text;
+    if (!::OpenClipboard(nullptr))
+        return "(clipboard not open)";
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        text = WideToUtf8(static_cast<const wchar_t*>(::GlobalLock(data)));
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+void PutOnClipboard(const std::wstring& text) {
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(::GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    ::GlobalUnlock(memory);
+    ::SetClipboardData(CF_UNICODETEXT, memory);
+    ::CloseClipboard();
+}
+
+// What a file dialog showed and what was asked on the way.
+struct DialogSeen {
+    std::string caption, suggestedName;
+    bool askedToOverwrite = false;
+};
+
+// Answers the next file dialog as the user does: types name into its name box and presses OK,
+// and Yes to its question whether to replace a file.
+class AnswerFileDialog {
+  public:
+    explicit AnswerFileDialog(const std::string& name)
+        : watch_([this, name] {
+              if (dialog_ == nullptr) {
+                  dialog_ = FindThreadDialog();
+                  if (dialog_ == nullptr)
+                      return false;
+                  seen.caption = WindowText(dialog_);
+                  seen.suggestedName = WindowText(NameBox());
+                  ::SetWindowTextW(NameBox(), Utf8ToWide(name).c_str());
+                  ::PostMessageW(dialog_, WM_COMMAND, IDOK, 0);
+                  return false;
+              }
+              if (++ticks_ > 200) {  // 10 s: the dialog did not take the name
+                  ::PostMessageW(FindThreadDialog(), WM_COMMAND, IDCANCEL, 0);
+                  return false;
+              }
+              if (HWND question = FindThreadDialog(dialog_); question != nullptr) {
+                  seen.askedToOverwrite = true;
+                  ::PostMessageW(question, WM_COMMAND, IDYES, 0);
+                  return false;
+              }
+              return !::IsWindow(dialog_);
+          }) {}
+    DialogSeen seen;
+
+  private:
+    // The name box: the one text box of the dialog, inside its name combo box.
+    HWND NameBox() const {
+        struct Search {
+            static BOOL CALLBACK Visit(HWND child, LPARAM result) {
+                wchar_t name[16] = {};
+                ::GetClassNameW(child, name, 16);
+                if (::lstrcmpiW(name, L"Edit") != 0 || !::IsWindowVisible(child))
+                    return TRUE;
+                *reinterpret_cast<HWND*>(result) = child;
+                return FALSE;
+            }
+        };
+        HWND found = nullptr;
+        ::EnumChildWindows(dialog_, Search::Visit, reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+    HWND dialog_ = nullptr;
+    int ticks_ = 0;
+    WhileModal watch_;
+};
+
+class DigestListMenuTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        WriteSettingString(L"DigestAlgorithm", "MD5");
+        MainWindowTest::SetUp();
+        ::SetForegroundWindow(form->WindowHandle());
+        RunLoopUntilIdle();
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        WriteSettingString(L"DigestAlgorithm", "MD5");
+    }
+    HWND List() const { return form->memMD5Digest->WindowHandle(); }
+    void Focus(TWinControl* control) {
+        ::SetFocus(control->WindowHandle());
+        RunLoopUntilIdle();
+    }
+    void Press(WORD key, std::initializer_list<WORD> modifiers = {}) {
+        SendKeys(key, modifiers);
+        RunLoopUntilIdle();
+    }
+    std::vector<ShownMenuItem> MenuByRightClick(std::initializer_list<WORD> keys) {
+        return OpenMenuAndPress([&] { SendRightClick(List()); }, keys);
+    }
+
+    RecordedBoxes boxes;
+    TempDir dir;
+};
+
+std::vector<ShownMenuItem> TheMenu(bool copy, bool listed, bool entries, bool sha256) {
+    const UINT grey = MF_GRAYED;
+    return {
+        {"コピー(&C)\tCtrl+C", copy ? 0 : grey, false},
+        {"すべて選択(&A)\tCtrl+A", listed ? 0 : grey, false},
+        {"", MF_SEPARATOR, false},
+        {"チェックサムをコピー(&M)\tCtrl+Shift+C", entries ? 0 : grey, false},
+        {"チェックサムファイルに保存(&S)...\tCtrl+S", entries ? 0 : grey, false},
+        {"チェックサムファイルを検証(&V)...\tCtrl+O", 0, false},
+        {"一覧を消去(&L)", listed ? 0 : grey, false},
+        {"", MF_SEPARATOR, false},
+        {"MD5(&5)", sha256 ? 0u : UINT{MF_CHECKED}, true},
+        {"SHA-256(&2)", sha256 ? UINT{MF_CHECKED} : 0u, true},
+    };
+}
+
+}  // namespace
+
+TEST_F(DigestListMenuTest, TheMenuReplacesTheTextBoxsOwnAndGreysWhatHasNothingToActOn) {
+    EXPECT_EQ(MenuByRightClick({VK_ESCAPE}), TheMenu(false, false, false, false));
+
+    const std::string a = dir.File("a.txt", "abc");
+    SendDrop(form->Panel2->WindowHandle(), {a});
+    Focus(form->memMD5Digest);
+    EXPECT_EQ(OpenMenuAndPress([&] { SendKeys(VK_APPS); }, {'A'}),
+              TheMenu(false, true, true, false));
+    // すべて選択, then コピー from Shift+F10's menu.
+    PutOnClipboard(L"before");
+    EXPECT_EQ(OpenMenuAndPress([&] { SendKeys(VK_F10, {VK_SHIFT}); }, {'C'}),
+              TheMenu(true, true, true, false));
+    EXPECT_EQ(ClipboardText(), MemoText());
+
+    // 一覧を消去: an empty list, and the next drop lists from the top.
+    EXPECT_EQ(MenuByRightClick({'L'}).size(), 10u);
+    EXPECT_EQ(MemoText(), "");
+    EXPECT_TRUE(form->DigestList->Entries().empty());
+    SendDrop(form->Panel2->WindowHandle(), {a});
+    EXPECT_EQ(MemoText(), a + "\r\n" + kAbcMd5);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(DigestListMenuTest, TheShortcutsWorkFromEveryControl) {
+    const std::string a = dir.File("a.txt", "abc"), b = dir.File("b.txt", "");
+    SendDrop(form->Panel2->WindowHandle(), {a, b});
+    const std::string checksums = std::string(kAbcMd5) + " *" + a + "\r\n" +
+                                  "d41d8cd98f00b204e9800998ecf8427e *" + b + "\r\n";
+    for (TWinControl* control :
+         std::initializer_list<TWinControl*>{form->DateTimePicker1, form->DateTimePicker2,
+                                             form->Button1, form->Button2, form->memMD5Digest}) {
+        PutOnClipboard(L"before");
+        Focus(control);
+        Press('C', {VK_CONTROL, VK_SHIFT});
+        EXPECT_EQ(ClipboardText(), checksums);
+        Focus(control);
+        Press('A', {VK_CONTROL});
+        EXPECT_EQ(::GetFocus(), List());
+        Focus(control);
+        Press('C', {VK_CONTROL});
+        EXPECT_EQ(ClipboardText(), MemoText()) << "the whole list was selected";
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(DigestListMenuTest, SHA256IsChosenInTheMenuHeadsThePanelAndSurvivesARestart) {
+    const std::string a = dir.File("a.txt", "abc");
+    MenuByRightClick({'2'});
+    EXPECT_EQ(WindowText(form->Label2->WindowHandle()),
+              "ドロップしたファイルのSHA-256ダイジェストを生成:");
+    EXPECT_EQ(ReadSettingString(L"DigestAlgorithm"), "SHA256");
+    SendDrop(form->Panel2->WindowHandle(), {a});
+    EXPECT_EQ(MemoText(), a + "\r\n" + kAbcSha256);
+
+    // A new window reads the choice.
+    delete form;
+    form = Application->CreateForm<TfrmVarrow>();
+    form->Show();
+    ::SetForegroundWindow(form->WindowHandle());
+    RunLoopUntilIdle();
+    EXPECT_EQ(WindowText(form->Label2->WindowHandle()),
+              "ドロップしたファイルのSHA-256ダイジェストを生成:");
+    SendDrop(form->Panel2->WindowHandle(), {a});
+    EXPECT_EQ(MemoText(), a + "\r\n" + kAbcSha256);
+    EXPECT_EQ(MenuByRightClick({'5'}), TheMenu(false, true, true, true));
+    EXPECT_EQ(WindowText(form->Label2->WindowHandle()),
+              "ドロップしたファイルのMD5ダイジェストを生成:");
+    EXPECT_EQ(ReadSettingString(L"DigestAlgorithm"), "MD5");
+
+    // A value the program never writes means MD5.
+    WriteSettingString(L"DigestAlgorithm", "CRC32");
+    delete form;
+    form = Application->CreateForm<TfrmVarrow>();
+    form->Show();
+    EXPECT_EQ(form->DigestList->Algorithm(), TDigestAlgorithm::Md5);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(DigestListMenuTest, SaveThenVerifyGivesMatchesThenTheChangedFileMismatches) {
+    const std::string a = dir.File("a.txt", "abc"), b = dir.File("b.txt", "");
+    SendDrop(form->Panel2->WindowHandle(), {a, b});
+    const std::string sums = dir.Path("sums.md5");
+    {
+        AnswerFileDialog answer(sums);
+        Press('S', {VK_CONTROL});
+        EXPECT_EQ(answer.seen.suggestedName, "checksums.md5");
+        EXPECT_FALSE(answer.seen.askedToOverwrite);
+    }
+    EXPECT_EQ(ContentOf(sums),
+              std::string(kAbcMd5) + " *a.txt\r\n" + "d41d8cd98f00b204e9800998ecf8427e *b.txt\r\n");
+    {
+        AnswerFileDialog answer(sums);
+        Press('S', {VK_CONTROL});
+        EXPECT_TRUE(answer.seen.askedToOverwrite);
+    }
+    const std::string listed = MemoText();
+    {
+        AnswerFileDialog answer(sums);
+        Press('O', {VK_CONTROL});
+    }
+    EXPECT_EQ(MemoText(), listed + "\r\n" + a + "\r\n" + kAbcMd5 + "  一致\r\n" + b +
+                              "\r\nd41d8cd98f00b204e9800998ecf8427e  一致\r\n" +
+                              "検証結果: 一致 2 / 不一致 0 / 開けません 0 / 読めない行 0");
+    // Verified lines are no entries.
+    EXPECT_EQ(form->DigestList->Entries().size(), 2u);
+
+    dir.File("b.txt", "changed");
+    MenuByRightClick({'L'});
+    {
+        AnswerFileDialog answer(sums);
+        MenuByRightClick({'V'});
+    }
+    const std::string text = MemoText();
+    EXPECT_NE(text.find("  不一致"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("検証結果: 一致 1 / 不一致 1 / 開けません 0 / 読めない行 0"))
+        << text;
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(DigestListMenuTest, ALongVerificationShowsItsShareAndStopsOnEscWithWholeItemsOnly) {
+    const std::string a = dir.File("a.txt", "abc");
+    SparseFile(dir, "big.bin", 8LL << 30);
+    const std::string sums = dir.File(
+        "sums.md5", std::string(kAbcMd5) + " *a.txt\r\n" + std::string(32, '0') + " *big.bin\r\n");
+    HWND window = form->WindowHandle();
+    // Another thread reads the caption as another program would, and presses Esc once it shows
+    // a share.
+    std::string caption;
+    std::thread other([&] {
+        for (int i = 0; i < 3000 && caption.rfind("Varrow - ", 0) != 0; ++i) {
+            wchar_t text[64] = {};
+            DWORD_PTR got = 0;
+            if (::SendMessageTimeoutW(window, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text),
+                                      SMTO_ABORTIFHUNG, 2000, &got))
+                caption = WideToUtf8(text);
+            ::Sleep(10);
+        }
+        ::PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    });
+    {
+        AnswerFileDialog answer(sums);
+        Press('O', {VK_CONTROL});
+    }
+    other.join();
+    EXPECT_TRUE(caption.ends_with("%")) << caption;
+    EXPECT_EQ(MemoText(), a + "\r\n" + kAbcMd5 + "  一致");
+    EXPECT_EQ(WindowText(window), "Varrow");
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
