@@ -4,7 +4,6 @@
 
 #include "app/Varrow.h"
 #include "framework/application.h"
-#include "tests/support/fixed_clock.h"
 #include "tests/support/gui.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/moments.h"

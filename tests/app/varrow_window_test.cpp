@@ -9,7 +9,6 @@
 #include "framework/system_error.h"
 #include "framework/text_encoding.h"
 #include "framework/topmost.h"
-#include "tests/support/fixed_clock.h"
 #include "tests/support/gui.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/moments.h"

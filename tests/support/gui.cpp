@@ -285,8 +285,6 @@ void ClickWithTheMouse(HWND window) {
     }
 }
 
-namespace {
-
 std::vector<ShownMenuItem> ItemsOf(HMENU menu) {
     std::vector<ShownMenuItem> items;
     for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
@@ -309,8 +307,6 @@ HWND OpenMenuWindow() {
     HWND menu = ::FindWindowW(L"#32768", nullptr);
     return menu != nullptr && ::IsWindowVisible(menu) ? menu : nullptr;
 }
-
-}  // namespace
 
 std::vector<ShownMenuItem> OpenMenuAndPress(const std::function<void()>& open,
                                             std::initializer_list<WORD> keys) {

@@ -81,6 +81,10 @@ struct ShownMenuItem {
     bool radio = false;
     bool operator==(const ShownMenuItem&) const = default;
 };
+// What a menu shows, read from the menu itself.
+std::vector<ShownMenuItem> ItemsOf(HMENU menu);
+// The open menu's window on the screen, or nullptr.
+HWND OpenMenuWindow();
 // Opens a menu with open (input that the loop takes), then, inside the menu, reads what it shows
 // and presses keys in it, and runs the loop until the menu has gone. Empty when no menu opened.
 std::vector<ShownMenuItem> OpenMenuAndPress(const std::function<void()>& open,
