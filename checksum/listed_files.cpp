@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "digest/digests.h"
+#include "digest/file_digest_run.h"
+#include "framework/exceptions.h"
 #include "framework/buffered_stream.h"
 #include "framework/file_names.h"
 #include "framework/handles.h"
@@ -11,17 +13,12 @@
 
 namespace {
 
-// Why a listed file could not be read to its end.
-struct TListedFileFailure {
-    DWORD code;
-};
-
-// A listed file, read through the stream's buffer. Its failures carry their system code, which
-// becomes the file's result line, instead of a message for the one error box.
+// A listed file, read through the stream's buffer on whichever worker digests it. Its failures
+// carry their system code, which becomes the file's result line instead of a message for the
+// one error box.
 class TListedFileStream final : public TBufferedReadStream {
   public:
-    TListedFileStream(UniqueFileHandle file, TProgress& progress)
-        : file_(std::move(file)), progress_(progress) {}
+    explicit TListedFileStream(UniqueFileHandle file) : file_(std::move(file)) {}
 
     std::int64_t Size() const override {
         LARGE_INTEGER size;
@@ -31,7 +28,7 @@ class TListedFileStream final : public TBufferedReadStream {
     }
 
     [[noreturn]] void RaiseReadError(std::uint32_t systemCode) const override {
-        throw TListedFileFailure{systemCode};
+        throw EReadError(SystemErrorText(systemCode), systemCode);
     }
 
   private:
@@ -46,13 +43,27 @@ class TListedFileStream final : public TBufferedReadStream {
         DWORD got = 0;
         if (!::ReadFile(file_.Get(), dest, static_cast<DWORD>(count), &got, nullptr))
             RaiseReadError(::GetLastError());
-        progress_.Advance(got);
         return static_cast<std::int32_t>(got);
     }
 
     UniqueFileHandle file_;
-    TProgress& progress_;
 };
+
+// Opens a listed file exactly as named, for reading, letting others read it too: checking a
+// file must not fail because a viewer has it open.
+std::unique_ptr<TStream> OpenListedFile(const std::string& fullName) {
+    const std::optional<std::wstring> wide = NameToWide(fullName);
+    if (!wide)
+        throw EFOpenError(SystemErrorText(ERROR_INVALID_NAME), ERROR_INVALID_NAME);
+    UniqueFileHandle file(::CreateFileW(OpenablePath(*wide).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                                        nullptr));
+    if (!file) {
+        const DWORD code = ::GetLastError();
+        throw EFOpenError(SystemErrorText(code), code);
+    }
+    return std::make_unique<TListedFileStream>(std::move(file));
+}
 
 TFileDigest Unreadable(DWORD code) {
     return {false, {}, SystemErrorText(code)};
@@ -72,35 +83,42 @@ std::int64_t SizeBeforehand(const std::string& fullName) {
 
 }  // namespace
 
-TFileDigest DigestListedFile(const std::string& fullName, TDigestAlgorithm algorithm,
-                             TProgress& progress) {
-    const std::optional<std::wstring> wide = NameToWide(fullName);
-    if (!wide)
-        return Unreadable(ERROR_INVALID_NAME);
-    UniqueFileHandle file(::CreateFileW(OpenablePath(*wide).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                                        nullptr));
-    if (!file)
-        return Unreadable(::GetLastError());
-    TListedFileStream stream(std::move(file), progress);
+TFileDigest DigestListedFile(const std::string& fullName, TDigestAlgorithm algorithm) {
     try {
-        return {true, HexDigestOfStream(stream, algorithm), {}};
-    } catch (const TListedFileFailure& failure) {
-        return Unreadable(failure.code);
+        const std::unique_ptr<TStream> stream = OpenListedFile(fullName);
+        return {true, HexDigestOfStream(*stream, algorithm), {}};
+    } catch (const EFileError& error) {
+        return Unreadable(error.SystemCode());
     }
 }
 
 TCheckTally VerifyListedFiles(const TChecklist& checklist, const CheckReporter& report,
                               TProgress& progress) {
     std::int64_t total = 0;
+    std::vector<TDigestItem> items;
     for (const TChecklistItem& item : checklist.items) {
         total += SizeBeforehand(item.fullName);
+        items.push_back({item.fullName, item.algorithm});
         progress.Advance(0);
     }
     progress.SetTotal(total);
-    const ListedFileDigester digest = [&progress](const std::string& fullName,
-                                                  TDigestAlgorithm algorithm) {
-        return DigestListedFile(fullName, algorithm, progress);
-    };
-    return VerifyChecklist(checklist, digest, report, progress);
+    TCheckTally tally;
+    tally.unreadableLines = checklist.unreadableLines;
+    // Every line is reported, in the file's order, while the files are digested on the workers.
+    RunFileDigests(
+        std::move(items), TDigestFailures::ReportEach, progress,
+        [&](TDigestEvent& event) {
+            if (event.kind != TDigestEvent::TKind::Finished)
+                return;
+            const TChecklistItem& item = checklist.items[static_cast<std::size_t>(event.index)];
+            const TDigestOutcome& outcome = event.outcome;
+            const TFileDigest digest = outcome.kind == TDigestOutcome::TKind::Digest
+                                           ? TFileDigest{true, outcome.hex, {}}
+                                           : Unreadable(outcome.systemCode);
+            const TCheckResult result = CheckOf(item, digest);
+            tally.Add(result);
+            report(item, result);
+        },
+        OpenListedFile);
+    return tally;
 }

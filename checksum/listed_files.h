@@ -1,17 +1,18 @@
 #pragma once
-// Verifying the files a checklist names, one after another on the calling thread.
+// Verifying the files a checklist names: digested on the digest engine's workers, reported in
+// the checklist's order on the calling thread.
 #include <string>
 
 #include "checksum/verification.h"
 #include "framework/progress.h"
 
 // The digest of the file fullName, opened exactly as named for reading (others may read it
-// too). Every read advances progress by the bytes read, and EAbort from progress goes on to the
-// caller; a file that cannot be opened or read comes back with the system's text.
-TFileDigest DigestListedFile(const std::string& fullName, TDigestAlgorithm algorithm,
-                             TProgress& progress = NoProgress());
+// too), on this thread; a file that cannot be opened or read comes back with the system's text.
+TFileDigest DigestListedFile(const std::string& fullName, TDigestAlgorithm algorithm);
 
-// Verifies every item of checklist with DigestListedFile, reporting each as it is done. The
-// progress counts bytes: its total is the sum of the files' sizes beforehand.
+// Verifies every item of checklist, each file opened as DigestListedFile opens it, and reports
+// each in the checklist's order as soon as every earlier one is reported; a file that cannot be
+// opened or read does not stop the others. The progress counts bytes: its total is the sum of the
+// files' sizes beforehand; EAbort from it stops the workers and goes on to the caller.
 TCheckTally VerifyListedFiles(const TChecklist& checklist, const CheckReporter& report,
                               TProgress& progress = NoProgress());

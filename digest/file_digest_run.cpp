@@ -53,7 +53,7 @@ std::function<void(TDigestRun&)> TWindowAliveWait::Wait() {
 }
 
 void RunFileDigests(std::vector<TDigestItem> items, TDigestFailures failures, TProgress& progress,
-                    const std::function<void(TDigestEvent&)>& onEvent) {
+                    const std::function<void(TDigestEvent&)>& onEvent, StreamOpener open) {
     std::vector<std::string> names;
     for (const TDigestItem& item : items)
         names.push_back(item.name);
@@ -62,6 +62,6 @@ void RunFileDigests(std::vector<TDigestItem> items, TDigestFailures failures, TP
     options.threads = FileDigestThreads(names);
     options.failures = failures;
     waiting.Wire(options);
-    RunDigests(std::move(items), SequentialFileOpener(), std::move(options), waiting.Wait(),
-               progress, onEvent);
+    RunDigests(std::move(items), std::move(open), std::move(options), waiting.Wait(), progress,
+               onEvent);
 }

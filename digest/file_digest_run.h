@@ -39,6 +39,8 @@ class TWindowAliveWait {
 };
 
 // Digests items on the files' workers, and hands every event to onEvent on this thread in item
-// order (see RunDigests): for a verification, with ReportEach.
+// order (see RunDigests): for a verification, with ReportEach. open makes each item's stream
+// (SequentialFileOpener's exclusive open unless the caller opens otherwise).
 void RunFileDigests(std::vector<TDigestItem> items, TDigestFailures failures, TProgress& progress,
-                    const std::function<void(TDigestEvent&)>& onEvent);
+                    const std::function<void(TDigestEvent&)>& onEvent,
+                    StreamOpener open = SequentialFileOpener());
