@@ -6,6 +6,7 @@
 #include "framework/close_request.h"
 #include "framework/exceptions.h"
 #include "framework/forms.h"
+#include "framework/message_wait.h"
 #include "framework/taskbar_progress.h"
 #include "framework/text_encoding.h"
 
@@ -15,8 +16,6 @@ namespace {
 constexpr ULONGLONG kTurnInterval = 50;
 // A drop that ends sooner shows nothing at all.
 constexpr ULONGLONG kQuietTime = 500;
-// A window that never validates its area must not keep the work waiting.
-constexpr int kMostPaintsPerTurn = 64;
 
 // The system sets the cursor anew for whichever of our windows is under it, as it does when
 // the mouse moves.
@@ -61,14 +60,7 @@ void TBusyDrop::Turn(ULONGLONG now) {
         OnTurn();
     if (now - started_ >= kQuietTime)
         ShowProgress();
-    // Peeking also handles the messages that other threads and programs send.
-    MSG msg;
-    for (int i = 0;
-         i < kMostPaintsPerTurn && ::PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT,
-                                                  PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE);
-         ++i) {
-        ::DispatchMessageW(&msg);
-    }
+    TakePaintsAndSentMessages();
     // The close button, Alt+F4 and WM_CLOSE stop the drop as Esc does; the form then closes.
     if (TakeCloseRequest(window_))
         ::SendMessageW(window_, WM_CLOSE, 0, 0);
