@@ -200,6 +200,7 @@ TEST_F(FileNamesTest, AnOpenFailureNamesTheWholePathAndEndsTheDrop) {
         SCOPED_TRACE(c.what);
         MakeFoldersTo(WideToUtf8(c.name));
         for (TPanel* panel : {form->Panel1, form->Panel2}) {
+            const FileTimes before = TimesOf(WideToUtf8(good));
             RecordedBoxes boxes;
             SendWideDrop(panel->WindowHandle(), {c.name, good});
             ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -214,7 +215,7 @@ TEST_F(FileNamesTest, AnOpenFailureNamesTheWholePathAndEndsTheDrop) {
             // another worker meanwhile, which moves only its access time; the listing below
             // shows that nothing of it was listed.
             if (panel == form->Panel1) {
-                EXPECT_EQ(TimesOf(WideToUtf8(good)), (FileTimes{kOldTime, kOldTime, kOldTime}));
+                EXPECT_EQ(TimesOf(WideToUtf8(good)), before);
             }
         }
         EXPECT_EQ(MemoText(), "");
