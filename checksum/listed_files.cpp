@@ -6,7 +6,7 @@
 #include "digest/file_digest_run.h"
 #include "framework/exceptions.h"
 #include "framework/buffered_stream.h"
-#include "framework/file_names.h"
+#include "framework/open_existing.h"
 #include "framework/handles.h"
 #include "framework/system_error.h"
 #include "framework/text_encoding.h"
@@ -52,33 +52,16 @@ class TListedFileStream final : public TBufferedReadStream {
 // Opens a listed file exactly as named, for reading, letting others read it too: checking a
 // file must not fail because a viewer has it open.
 std::unique_ptr<TStream> OpenListedFile(const std::string& fullName) {
-    const std::optional<std::wstring> wide = NameToWide(fullName);
-    if (!wide)
-        throw EFOpenError(SystemErrorText(ERROR_INVALID_NAME), ERROR_INVALID_NAME);
-    UniqueFileHandle file(::CreateFileW(OpenablePath(*wide).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                                        nullptr));
-    if (!file) {
-        const DWORD code = ::GetLastError();
+    DWORD code = 0;
+    UniqueFileHandle file =
+        TryOpenExisting(fullName, GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN, code);
+    if (!file)
         throw EFOpenError(SystemErrorText(code), code);
-    }
     return std::make_unique<TListedFileStream>(std::move(file));
 }
 
 TFileDigest Unreadable(DWORD code) {
     return {false, {}, SystemErrorText(code)};
-}
-
-// The size of a listed file without opening it; 0 when it has none to tell, which only makes
-// the progress shown a little off.
-std::int64_t SizeBeforehand(const std::string& fullName) {
-    const std::optional<std::wstring> wide = NameToWide(fullName);
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!wide ||
-        !::GetFileAttributesExW(OpenablePath(*wide).c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return 0;
-    return static_cast<std::int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
 }
 
 }  // namespace
@@ -97,7 +80,7 @@ TCheckTally VerifyListedFiles(const TChecklist& checklist, const CheckReporter& 
     std::int64_t total = 0;
     std::vector<TDigestItem> items;
     for (const TChecklistItem& item : checklist.items) {
-        total += SizeBeforehand(item.fullName);
+        total += FileSizeBeforehand(item.fullName);
         items.push_back({item.fullName, item.algorithm});
         progress.Advance(0);
     }

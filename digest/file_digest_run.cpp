@@ -3,7 +3,9 @@
 #include <thread>
 
 #include "digest/seek_penalty.h"
+#include "framework/file_names.h"
 #include "framework/file_stream.h"
+#include "framework/text_encoding.h"
 #include "framework/message_wait.h"
 
 namespace {
@@ -23,6 +25,17 @@ StreamOpener SequentialFileOpener() {
     return [](const std::string& name) -> std::unique_ptr<TStream> {
         return std::make_unique<TFileStream>(name, fmOpenRead, FILE_FLAG_SEQUENTIAL_SCAN);
     };
+}
+
+std::int64_t FileSizeBeforehand(const std::string& name) {
+    const std::optional<std::wstring> wide = NameToWide(name);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!wide ||
+        !::GetFileAttributesExW(OpenablePath(*wide).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
 }
 
 int FileDigestThreads(const std::vector<std::string>& names) {

@@ -16,6 +16,10 @@
 // hint that it is read once from start to end.
 StreamOpener SequentialFileOpener();
 
+// The size of a named file, looked up without opening it; 0 for a folder or when it cannot be
+// read, which only makes the progress shown a little off.
+std::int64_t FileSizeBeforehand(const std::string& name);
+
 // Worker threads for these files: DigestThreadCount of the cores and of whether a file lies on a
 // disk that pays for seeking. VARROW_DIGEST_THREADS, when set to a positive number, overrides
 // the core count, so that a benchmark can compare with one thread.
