@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "digest/digests.h"
-#include "digest/read_ahead.h"
+#include "digest/piece_reader.h"
 #include "framework/exceptions.h"
 #include "framework/progress.h"
 
@@ -64,14 +64,14 @@ void TDigestRun::Stop() {
 }
 
 void TDigestRun::Work() {
-    std::unique_ptr<TReadAhead> reader;
+    std::unique_ptr<TPieceReader> reader;
     for (int index; (index = Claim()) >= 0;) {
         try {
             if (!reader)
-                reader = std::make_unique<TReadAhead>(options_.bufferSize, options_.buffersPerFile);
+                reader = std::make_unique<TPieceReader>(options_.bufferSize);
             Digest(index, *reader);
         } catch (...) {
-            // Out of memory or threads for the reader: the item fails like a read.
+            // Out of memory for the reader's buffer: the item fails like a read.
             Finish(index, Failure(TDigestOutcome::TKind::ReadFailed, std::current_exception()));
         }
         {
@@ -96,7 +96,7 @@ int TDigestRun::Claim() {
     return index;
 }
 
-void TDigestRun::Digest(int index, TReadAhead& reader) {
+void TDigestRun::Digest(int index, TPieceReader& reader) {
     const TDigestItem& item = items_[static_cast<std::size_t>(index)];
     std::unique_ptr<TStream> stream;
     try {

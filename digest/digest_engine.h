@@ -1,7 +1,7 @@
 #pragma once
 // The digest engine: digests a list of files on worker threads, each file whole on one thread
-// and read ahead of its hashing, and hands the results to the caller's thread strictly in list
-// order. Two ways to meet a failure:
+// and read in pieces as it is hashed (see TPieceReader), and hands the results to the caller's
+// thread strictly in list order. Two ways to meet a failure:
 //   StopAtFirst (a drop): the first item in list order that cannot be opened or read ends the
 //     run; items after it are given up as soon as it is found and are never reported.
 //   ReportEach (a verification): every item is reported, a failure like any result.
@@ -58,8 +58,9 @@ struct TDigestEvent {
 struct TDigestRunOptions {
     int threads = 1;  // worker threads, at least 1
     TDigestFailures failures = TDigestFailures::StopAtFirst;
-    std::int32_t bufferSize = 1 << 20;  // the read-ahead ring of each worker
-    int buffersPerFile = 4;
+    // The piece each worker reads at a time: small enough to stay in its core's cache between
+    // the read's copy and the hash, large enough that the calls per piece cost nothing beside.
+    std::int32_t bufferSize = 256 * 1024;
     // Called once, on a worker thread, when every item to be reported is finished: for a caller
     // that waits on something of its own rather than in WaitForNews.
     std::function<void()> onSettled;
@@ -96,7 +97,7 @@ class TDigestRun {
     // Takes the next item, once no other worker holds a file of the same name; -1 when none
     // is left to take.
     int Claim();
-    void Digest(int index, class TReadAhead& reader);
+    void Digest(int index, class TPieceReader& reader);
     bool GivesUp(int index) const { return stopping_ || index >= limit_; }
     void MarkOpened(int index);
     void Finish(int index, TDigestOutcome outcome);

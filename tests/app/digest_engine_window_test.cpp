@@ -118,7 +118,7 @@ TEST_F(DigestEngineWindowTest, ManyFilesOfRandomSizesListExactlyAsOneThreadLists
     std::mt19937 random(2026);
     std::vector<std::string> contents;
     for (int i = 0; i < 300; ++i) {
-        // Mostly small; one in ten over several read-ahead buffers; some empty.
+        // Mostly small; one in ten over several pieces; some empty.
         const int kind = std::uniform_int_distribution<int>(0, 9)(random);
         const std::size_t size =
             kind == 0  ? 0

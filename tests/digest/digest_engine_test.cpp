@@ -107,12 +107,11 @@ std::string HexOf(const std::string& bytes) {
     return Md5HexOfStream(stream);
 }
 
-// Small buffers, so that modest files go round the read-ahead ring.
+// Small pieces, so that modest files are read in many.
 TListingRun Threads(int threads) {
     TListingRun how;
     how.options.threads = threads;
     how.options.bufferSize = 4096;
-    how.options.buffersPerFile = 3;
     return how;
 }
 
