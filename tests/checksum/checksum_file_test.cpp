@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "checksum/listed_files.h"
 #include "framework/system_error.h"
@@ -119,6 +120,41 @@ TEST(ChecksumFile, SavedThenVerifiedThenChangedRemovedAndHeld) {
                                names[4], "開けません: 共有違反です。"}));
     EXPECT_EQ(CheckSummaryLine(after.tally),
               "検証結果: 一致 2 / 不一致 1 / 開けません 2 / 読めない行 0");
+}
+
+TEST(ChecksumFile, ManyFilesAreReportedLineByLineInTheFilesOrder) {
+    // Mixed sizes, so that the workers finish the files out of their order; after the save,
+    // every seventh file is changed and every eleventh removed.
+    TempDir dir;
+    std::mt19937 random(17);
+    std::vector<std::string> names;
+    std::vector<TChecksumEntry> entries;
+    for (int i = 0; i < 200; ++i) {
+        std::string bytes(i % 10 == 0 ? 200'000 + random() % 800'000 : random() % 5'000, '\0');
+        for (char& byte : bytes)
+            byte = static_cast<char>(random());
+        names.push_back(dir.File(std::to_string(i) + ".bin", bytes));
+        entries.push_back(EntryOf(names.back()));
+    }
+    const std::string sums = dir.Path("checksums.md5");
+    SaveChecksumFile(sums, entries);
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        expected.push_back(names[i]);
+        if (i % 11 == 5) {
+            ::DeleteFileW(SystemPath(names[i]).c_str());
+            expected.push_back("開けません: " + SystemErrorText(ERROR_FILE_NOT_FOUND));
+        } else if (i % 7 == 3) {
+            dir.File(std::to_string(i) + ".bin", "changed");
+            expected.push_back(EntryOf(names[i]).hex + "  不一致");
+        } else {
+            expected.push_back(entries[i].hex + "  一致");
+        }
+    }
+    const Verified verified = Verify(sums);
+    EXPECT_EQ(verified.lines, expected);
+    EXPECT_EQ(CheckSummaryLine(verified.tally),
+              "検証結果: 一致 156 / 不一致 26 / 開けません 18 / 読めない行 0");
 }
 
 TEST(ChecksumFile, WhatMd5sumAndSha256sumWroteVerifies) {
