@@ -2,15 +2,46 @@
 
 #include "checksum/checksum_writer.h"
 #include "cmdline/each_name.h"
-#include "digest/digests.h"
-#include "framework/file_stream.h"
+#include "digest/file_digest_run.h"
 
 bool RunDigestCommand(const TCommand& command, TCommandOutput& output) {
-    return ForEachName(command.names, false, output, [&](const std::string& name) {
-        // Opened and read as a drop on the digest list opens and reads it.
-        TFileStream file(name, fmOpenRead);
-        const TChecksumEntry entry{name, command.algorithm,
-                                   HexDigestOfStream(file, command.algorithm)};
-        output.Out(ChecksumLine(entry, name, TChecksumLineForm::Binary));
-    });
+    // The files are digested on the engine's workers, opened and read as a drop on the digest
+    // list opens and reads them; every line still comes out in the order of the arguments, a
+    // pattern that matched nothing in its place among them.
+    const std::vector<TNamedItem> named = ExpandNames(command.names, false);
+    std::vector<TDigestItem> items;
+    std::vector<std::size_t> place;  // of each item in named
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        if (named[i].error.empty()) {
+            items.push_back({named[i].name, command.algorithm});
+            place.push_back(i);
+        }
+    }
+    bool allRead = true;
+    std::size_t written = 0;  // named items done with
+    const auto writeErrorsBefore = [&](std::size_t end) {
+        for (; written < end; ++written) {
+            ReportError(output, named[written].error);
+            allRead = false;
+        }
+    };
+    RunFileDigests(std::move(items), TDigestFailures::ReportEach, NoProgress(),
+                   [&](TDigestEvent& event) {
+                       if (event.kind != TDigestEvent::TKind::Finished)
+                           return;
+                       const std::size_t at = place[static_cast<std::size_t>(event.index)];
+                       writeErrorsBefore(at);
+                       const TDigestOutcome& outcome = event.outcome;
+                       const std::string& name = named[at].name;
+                       if (outcome.kind == TDigestOutcome::TKind::Digest) {
+                           const TChecksumEntry entry{name, command.algorithm, outcome.hex};
+                           output.Out(ChecksumLine(entry, name, TChecksumLineForm::Binary));
+                       } else {
+                           ReportError(output, outcome.message);
+                           allRead = false;
+                       }
+                       written = at + 1;
+                   });
+    writeErrorsBefore(named.size());
+    return allRead;
 }

@@ -7,6 +7,15 @@
 
 #include "cmdline/console_output.h"
 
+// What one name of the arguments stands for, in their order: a name (wildcards expanded), or
+// the message of a pattern that matched nothing or could not be read.
+struct TNamedItem {
+    std::string name;
+    std::string error;  // empty for a name
+};
+
+std::vector<TNamedItem> ExpandNames(const std::vector<std::string>& arguments, bool withFolders);
+
 // Calls act for every name the arguments stand for (wildcards expanded). A failure, an
 // Exception raised by act or a pattern that matches nothing, goes to standard error in the
 // words the window shows; returns false when there was any.
