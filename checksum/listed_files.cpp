@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "digest/digests.h"
 #include "digest/file_digest_run.h"
 #include "framework/exceptions.h"
 #include "framework/buffered_stream.h"
@@ -65,15 +64,6 @@ TFileDigest Unreadable(DWORD code) {
 }
 
 }  // namespace
-
-TFileDigest DigestListedFile(const std::string& fullName, TDigestAlgorithm algorithm) {
-    try {
-        const std::unique_ptr<TStream> stream = OpenListedFile(fullName);
-        return {true, HexDigestOfStream(*stream, algorithm), {}};
-    } catch (const EFileError& error) {
-        return Unreadable(error.SystemCode());
-    }
-}
 
 TCheckTally VerifyListedFiles(const TChecklist& checklist, const CheckReporter& report,
                               TProgress& progress) {

@@ -6,13 +6,10 @@
 #include "checksum/verification.h"
 #include "framework/progress.h"
 
-// The digest of the file fullName, opened exactly as named for reading (others may read it
-// too), on this thread; a file that cannot be opened or read comes back with the system's text.
-TFileDigest DigestListedFile(const std::string& fullName, TDigestAlgorithm algorithm);
-
-// Verifies every item of checklist, each file opened as DigestListedFile opens it, and reports
-// each in the checklist's order as soon as every earlier one is reported; a file that cannot be
-// opened or read does not stop the others. The progress counts bytes: its total is the sum of the
-// files' sizes beforehand; EAbort from it stops the workers and goes on to the caller.
+// Verifies every item of checklist, each file opened exactly as named for reading (others may
+// read it too), and reports each in the checklist's order as soon as every earlier one is
+// reported; a file that cannot be opened or read does not stop the others. The progress counts
+// bytes: its total is the sum of the files' sizes beforehand; EAbort from it stops the workers and
+// goes on to the caller.
 TCheckTally VerifyListedFiles(const TChecklist& checklist, const CheckReporter& report,
                               TProgress& progress = NoProgress());

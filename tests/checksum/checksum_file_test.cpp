@@ -6,6 +6,8 @@
 #include <random>
 
 #include "checksum/listed_files.h"
+#include "digest/digests.h"
+#include "framework/file_stream.h"
 #include "framework/system_error.h"
 #include "framework/text_encoding.h"
 #include "tests/support/temp_dir.h"
@@ -70,9 +72,8 @@ std::vector<std::string> NamesIn(std::string folder) {
 }
 
 TChecksumEntry EntryOf(const std::string& name) {
-    const TFileDigest digest = DigestListedFile(name, TDigestAlgorithm::Md5);
-    EXPECT_TRUE(digest.read) << name << ": " << digest.errorText;
-    return {name, TDigestAlgorithm::Md5, digest.hex};
+    TFileStream file(name, fmOpenRead);
+    return {name, TDigestAlgorithm::Md5, HexDigestOfStream(file, TDigestAlgorithm::Md5)};
 }
 
 }  // namespace
