@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "digest/digests.h"
-#include "digest/piece_reader.h"
+#include "digest/stream_pieces.h"
 #include "framework/exceptions.h"
 #include "framework/progress.h"
 
@@ -64,16 +64,8 @@ void TDigestRun::Stop() {
 }
 
 void TDigestRun::Work() {
-    std::unique_ptr<TPieceReader> reader;
     for (int index; (index = Claim()) >= 0;) {
-        try {
-            if (!reader)
-                reader = std::make_unique<TPieceReader>(options_.bufferSize);
-            Digest(index, *reader);
-        } catch (...) {
-            // Out of memory for the reader's buffer: the item fails like a read.
-            Finish(index, Failure(TDigestOutcome::TKind::ReadFailed, std::current_exception()));
-        }
+        Digest(index);
         {
             std::lock_guard lock(mutex_);
             inHand_.erase(inHand_.find(items_[static_cast<std::size_t>(index)].name));
@@ -96,7 +88,7 @@ int TDigestRun::Claim() {
     return index;
 }
 
-void TDigestRun::Digest(int index, TPieceReader& reader) {
+void TDigestRun::Digest(int index) {
     const TDigestItem& item = items_[static_cast<std::size_t>(index)];
     std::unique_ptr<TStream> stream;
     try {
@@ -114,7 +106,10 @@ void TDigestRun::Digest(int index, TPieceReader& reader) {
             digest->Update(bytes, count);
             bytesDone_ += static_cast<std::int64_t>(count);
         };
-        if (!reader.Read(*stream, stream->Size(), hash, [&] { return !GivesUp(index); }))
+        // A piece at a time (the file stream's own buffer, which the hash finds in the cache of
+        // the core that filled it), so that a worker gives up within a piece. Reading ahead is
+        // the system's, through the sequential-scan hint the files are opened with.
+        if (!ForEachPieceOfStream(*stream, hash, [&] { return !GivesUp(index); }))
             return;  // given up: never reported
         outcome.hex = digest->FinalHex();
     } catch (...) {

@@ -1,6 +1,6 @@
 #pragma once
 // The digest engine: digests a list of files on worker threads, each file whole on one thread
-// and read in pieces as it is hashed (see TPieceReader), and hands the results to the caller's
+// and read in pieces as it is hashed, and hands the results to the caller's
 // thread strictly in list order. Two ways to meet a failure:
 //   StopAtFirst (a drop): the first item in list order that cannot be opened or read ends the
 //     run; items after it are given up as soon as it is found and are never reported.
@@ -58,9 +58,6 @@ struct TDigestEvent {
 struct TDigestRunOptions {
     int threads = 1;  // worker threads, at least 1
     TDigestFailures failures = TDigestFailures::StopAtFirst;
-    // The piece each worker reads at a time: small enough to stay in its core's cache between
-    // the read's copy and the hash, large enough that the calls per piece cost nothing beside.
-    std::int32_t bufferSize = 256 * 1024;
     // Called once, on a worker thread, when every item to be reported is finished: for a caller
     // that waits on something of its own rather than in WaitForNews.
     std::function<void()> onSettled;
@@ -97,7 +94,8 @@ class TDigestRun {
     // Takes the next item, once no other worker holds a file of the same name; -1 when none
     // is left to take.
     int Claim();
-    void Digest(int index, class TPieceReader& reader);
+    // Digests one item and reports its outcome, a failure to open or read it included.
+    void Digest(int index);
     bool GivesUp(int index) const { return stopping_ || index >= limit_; }
     void MarkOpened(int index);
     void Finish(int index, TDigestOutcome outcome);

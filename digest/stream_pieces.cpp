@@ -4,9 +4,9 @@
 
 #include "framework/buffered_stream.h"
 
-void ForEachPieceOfStream(
-    TStream& stream,
-    const std::function<void(const std::uint8_t* bytes, std::size_t count)>& take) {
+bool ForEachPieceOfStream(
+    TStream& stream, const std::function<void(const std::uint8_t* bytes, std::size_t count)>& take,
+    const std::function<bool()>& keepGoing) {
     const std::int64_t end = std::max(stream.Size(), stream.Position());
     auto* const buffered = dynamic_cast<TBufferedReadStream*>(&stream);
     // For streams with no buffer of their own: large enough that the call per piece costs
@@ -14,6 +14,8 @@ void ForEachPieceOfStream(
     std::uint8_t own[16 * 1024];
     std::int64_t left;
     while ((left = end - stream.Position()) > 0) {
+        if (keepGoing && !keepGoing())
+            return false;
         std::int32_t count = 0;
         if (buffered) {
             const char* lent = buffered->Peek(count);
@@ -31,4 +33,5 @@ void ForEachPieceOfStream(
             take(own, static_cast<std::size_t>(count));
         }
     }
+    return true;
 }

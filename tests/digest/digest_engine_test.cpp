@@ -107,11 +107,9 @@ std::string HexOf(const std::string& bytes) {
     return Md5HexOfStream(stream);
 }
 
-// Small pieces, so that modest files are read in many.
 TListingRun Threads(int threads) {
     TListingRun how;
     how.options.threads = threads;
-    how.options.bufferSize = 4096;
     return how;
 }
 

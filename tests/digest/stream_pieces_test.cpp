@@ -1,4 +1,4 @@
-#include "digest/piece_reader.h"
+#include "digest/stream_pieces.h"
 
 #include <gtest/gtest.h>
 
@@ -28,66 +28,46 @@ class TestStream : public MemoryStream {
     std::int64_t failAt_;
 };
 
-const auto kAlways = [] { return true; };
-
 }  // namespace
 
-TEST(PieceReader, HandsOnEveryByteInOrderForManyFilesInARow) {
-    // A small buffer, so that pieces end anywhere in the stream's reads.
-    TPieceReader reader(256);
-    for (std::size_t length : {0u, 1u, 255u, 256u, 257u, 768u, 769u, 10000u}) {
+TEST(StreamPieces, HandEveryByteOnInOrder) {
+    for (std::size_t length : {0u, 1u, 99u, 100u, 101u, 10000u, 40000u}) {
         const std::string bytes = PatternBytes(length);
         TestStream stream(bytes);
         std::string seen;
-        EXPECT_TRUE(reader.Read(
-            stream, static_cast<std::int64_t>(length),
-            [&](const std::uint8_t* p, std::size_t n) {
-                EXPECT_LE(n, 256u);
-                seen.append(reinterpret_cast<const char*>(p), n);
-            },
-            kAlways));
+        EXPECT_TRUE(ForEachPieceOfStream(stream, [&](const std::uint8_t* p, std::size_t n) {
+            seen.append(reinterpret_cast<const char*>(p), n);
+        }));
         EXPECT_EQ(seen, bytes) << length;
+        EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(length));
     }
 }
 
-TEST(PieceReader, AStreamThatEndsEarlyOrFailsRaisesAfterTheWholePiecesBeforeIt) {
-    TPieceReader reader(256);
+TEST(StreamPieces, AStreamThatEndsEarlyOrFailsRaisesAfterTheBytesBeforeIt) {
     struct Case {
         std::size_t bytes;
         std::int64_t claimed, failAt;
         std::size_t handedOn;
     };
-    for (const Case c : {Case{100, 200, -1, 0}, Case{2000, 3000, -1, 1792},
-                         Case{5000, -1, 1024, 1024}, Case{5000, -1, 1100, 1024}}) {
+    for (const Case c : {Case{100, 200, -1, 100}, Case{2000, 3000, -1, 2000},
+                         Case{5000, -1, 1024, 1000}, Case{5000, -1, 1100, 1100}}) {
         TestStream stream(PatternBytes(c.bytes), c.claimed, c.failAt);
         std::size_t handedOn = 0;
-        EXPECT_THROW(reader.Read(
-                         stream, stream.Size(),
-                         [&](const std::uint8_t*, std::size_t n) { handedOn += n; }, kAlways),
+        EXPECT_THROW(ForEachPieceOfStream(
+                         stream, [&](const std::uint8_t*, std::size_t n) { handedOn += n; }),
                      EReadError);
         EXPECT_EQ(handedOn, c.handedOn) << c.bytes << " " << c.failAt;
     }
-    // The reader is still fit for the next file.
-    TestStream next(PatternBytes(1000));
-    std::string seen;
-    EXPECT_TRUE(reader.Read(
-        next, 1000,
-        [&](const std::uint8_t* p, std::size_t n) {
-            seen.append(reinterpret_cast<const char*>(p), n);
-        },
-        kAlways));
-    EXPECT_EQ(seen, PatternBytes(1000));
 }
 
-TEST(PieceReader, GivingUpReadsNoFurtherThanThePieceInHand) {
-    TPieceReader reader(256);
+TEST(StreamPieces, GivingUpReadsNoFurtherThanThePieceInHand) {
     for (int stopAfter : {0, 1, 5}) {
         TestStream stream(std::string(1 << 16, '\0'));
         int pieces = 0;
-        EXPECT_FALSE(reader.Read(
-            stream, stream.Size(), [&](const std::uint8_t*, std::size_t) { ++pieces; },
+        EXPECT_FALSE(ForEachPieceOfStream(
+            stream, [&](const std::uint8_t*, std::size_t) { ++pieces; },
             [&] { return pieces < stopAfter; }));
         EXPECT_EQ(pieces, stopAfter);
-        EXPECT_EQ(stream.reads, 3 * stopAfter);  // 100 + 100 + 56 bytes a piece
+        EXPECT_EQ(stream.reads, stopAfter);
     }
 }
