@@ -4,7 +4,7 @@
 
 #include "digest/file_digest_run.h"
 #include "framework/exceptions.h"
-#include "framework/buffered_stream.h"
+#include "framework/file_stream.h"
 #include "framework/open_existing.h"
 #include "framework/handles.h"
 #include "framework/system_error.h"
@@ -15,37 +15,13 @@ namespace {
 // A listed file, read through the stream's buffer on whichever worker digests it. Its failures
 // carry their system code, which becomes the file's result line instead of a message for the
 // one error box.
-class TListedFileStream final : public TBufferedReadStream {
+class TListedFileStream final : public TFileStream {
   public:
-    explicit TListedFileStream(UniqueFileHandle file) : file_(std::move(file)) {}
-
-    std::int64_t Size() const override {
-        LARGE_INTEGER size;
-        if (!::GetFileSizeEx(file_.Get(), &size))
-            RaiseReadError(::GetLastError());
-        return size.QuadPart;
-    }
+    using TFileStream::TFileStream;
 
     [[noreturn]] void RaiseReadError(std::uint32_t systemCode) const override {
         throw EReadError(SystemErrorText(systemCode), systemCode);
     }
-
-  private:
-    void SeekSource(std::int64_t offset) override {
-        LARGE_INTEGER target;
-        target.QuadPart = offset;
-        if (!::SetFilePointerEx(file_.Get(), target, nullptr, FILE_BEGIN))
-            RaiseReadError(::GetLastError());
-    }
-
-    std::int32_t ReadSource(char* dest, std::int32_t count) override {
-        DWORD got = 0;
-        if (!::ReadFile(file_.Get(), dest, static_cast<DWORD>(count), &got, nullptr))
-            RaiseReadError(::GetLastError());
-        return static_cast<std::int32_t>(got);
-    }
-
-    UniqueFileHandle file_;
 };
 
 // Opens a listed file exactly as named, for reading, letting others read it too: checking a
@@ -56,7 +32,7 @@ std::unique_ptr<TStream> OpenListedFile(const std::string& fullName) {
         TryOpenExisting(fullName, GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN, code);
     if (!file)
         throw EFOpenError(SystemErrorText(code), code);
-    return std::make_unique<TListedFileStream>(std::move(file));
+    return std::make_unique<TListedFileStream>(std::move(file), fullName);
 }
 
 TFileDigest Unreadable(DWORD code) {

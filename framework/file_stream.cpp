@@ -9,6 +9,9 @@ TFileStream::TFileStream(const std::string& name, int mode, DWORD flags)
       file_(OpenExisting(
           name, mode == fmOpenReadWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ, 0, flags)) {}
 
+TFileStream::TFileStream(UniqueFileHandle file, std::string name)
+    : name_(std::move(name)), file_(std::move(file)) {}
+
 std::int64_t TFileStream::Size() const {
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(file_.Get(), &size))

@@ -12,12 +12,14 @@
 constexpr int fmOpenRead = 0;
 constexpr int fmOpenReadWrite = 2;
 
-class TFileStream final : public TBufferedReadStream {
+class TFileStream : public TBufferedReadStream {
   public:
     // name is WTF-8 and reaches the system as the same UTF-16, in the extended-length form when
     // it is too long for the plain one. flags are CreateFile's attributes and flags
     // (FILE_FLAG_SEQUENTIAL_SCAN for a file read once from start to end). Raises EFOpenError.
     TFileStream(const std::string& name, int mode, DWORD flags = FILE_ATTRIBUTE_NORMAL);
+    // A file the caller opened itself (with a sharing of its own, say); name is for messages.
+    TFileStream(UniqueFileHandle file, std::string name);
 
     std::int64_t Size() const override;
     [[noreturn]] void RaiseReadError(std::uint32_t systemCode) const override;
