@@ -8,9 +8,9 @@
 #include "app/res/resource_ids.h"
 #include "app/version_text.h"
 #include "framework/application.h"
-#include "framework/file_names.h"
+#include "files/file_names.h"
 #include "framework/resource_icon.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 const char kSupportMailAddress[] = "support@varrow.example";
 const char kWebSiteAddress[] = "https://www.varrow.example/";

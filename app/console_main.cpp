@@ -7,9 +7,9 @@
 #include "cmdline/console_output.h"
 #include "cmdline/each_name.h"
 #include "cmdline/run_command.h"
-#include "framework/file_names.h"
+#include "files/file_names.h"
 #include "framework/system_error.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 namespace {
 

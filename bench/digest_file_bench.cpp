@@ -18,7 +18,7 @@
 #include <windows.h>
 #include <psapi.h>
 
-#include "framework/file_stream.h"
+#include "files/file_stream.h"
 
 namespace {
 std::unique_ptr<TStream> OpenFile(const char* name) {
@@ -49,7 +49,7 @@ double PeakMemoryMiB() {
 
 #include <stdexcept>
 
-#include "framework/buffered_stream.h"
+#include "files/buffered_stream.h"
 
 namespace {
 // The same buffering as the Windows file stream, over a POSIX descriptor.

@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include "checksum/checksum_writer.h"
-#include "framework/file_names.h"
-#include "framework/handles.h"
+#include "files/file_names.h"
+#include "files/handles.h"
 #include "framework/system_error.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 namespace {
 

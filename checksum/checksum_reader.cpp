@@ -4,7 +4,7 @@
 
 #include "checksum/checksum_entry.h"
 #include "checksum/checksum_names.h"
-#include "framework/wtf8.h"
+#include "files/wtf8.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "digest/file_digest_run.h"
 #include "framework/exceptions.h"
-#include "framework/file_stream.h"
-#include "framework/open_existing.h"
-#include "framework/handles.h"
+#include "files/file_stream.h"
+#include "files/open_existing.h"
+#include "files/handles.h"
 #include "framework/system_error.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 namespace {
 

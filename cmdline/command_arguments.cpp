@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 std::vector<std::string> CommandArguments() {
     int count = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 TStandardStream::TStandardStream(HANDLE handle) : handle_(handle), kind_(Kind::None) {
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE)

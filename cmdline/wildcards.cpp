@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "framework/exceptions.h"
-#include "framework/file_names.h"
+#include "files/file_names.h"
 #include "framework/system_error.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 namespace {
 

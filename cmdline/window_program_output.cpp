@@ -4,8 +4,8 @@
 
 #include "cmdline/console_output.h"
 #include "cmdline/run_command.h"
-#include "framework/handles.h"
-#include "framework/text_encoding.h"
+#include "files/handles.h"
+#include "files/text_encoding.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "framework/stream.h"
+#include "files/stream.h"
 
 // Four 32-bit words; the byte form is A's bytes lowest first, then B, C and D.
 struct TDigest {

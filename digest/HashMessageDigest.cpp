@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "digest/md5_transform.h"
-#include "framework/buffered_stream.h"
+#include "files/buffered_stream.h"
 
 namespace {
 

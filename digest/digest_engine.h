@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "digest/digest_algorithm.h"
-#include "framework/stream.h"
+#include "files/stream.h"
 
 // Opens a name for reading with no sharing, or raises EFOpenError. Called on worker threads.
 using StreamOpener = std::function<std::unique_ptr<TStream>(const std::string& name)>;

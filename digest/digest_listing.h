@@ -5,7 +5,7 @@
 
 #include "digest/digest_engine.h"
 #include "framework/progress.h"
-#include "framework/stream.h"
+#include "files/stream.h"
 #include "framework/string_list.h"
 
 // How a listing runs: the engine's options (its failures are always StopAtFirst) and how the

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "digest/digest_algorithm.h"
-#include "framework/stream.h"
+#include "files/stream.h"
 
 // The lower-case hex digest (HexLength(algorithm) digits) of a whole stream, from position 0;
 // the stream then stands at its end. Raises EReadError where the stream ends before its size

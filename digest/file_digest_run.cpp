@@ -3,9 +3,9 @@
 #include <thread>
 
 #include "digest/seek_penalty.h"
-#include "framework/file_names.h"
-#include "framework/file_stream.h"
-#include "framework/text_encoding.h"
+#include "files/file_names.h"
+#include "files/file_stream.h"
+#include "files/text_encoding.h"
 #include "framework/message_wait.h"
 
 namespace {

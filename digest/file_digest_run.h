@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "digest/digest_engine.h"
-#include "framework/handles.h"
+#include "files/handles.h"
 #include "framework/progress.h"
 
 // Opens a name for reading with no sharing, as an existing file (EFOpenError otherwise), with the

@@ -5,9 +5,9 @@
 
 #include <set>
 
-#include "framework/file_names.h"
-#include "framework/handles.h"
-#include "framework/text_encoding.h"
+#include "files/file_names.h"
+#include "files/handles.h"
+#include "files/text_encoding.h"
 
 bool VolumeHasSeekPenalty(const std::wstring& path) {
     std::wstring mountPoint(path.size() + 2, L'\0');

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/buffered_stream.h"
+#include "files/buffered_stream.h"
 
 bool ForEachPieceOfStream(
     TStream& stream, const std::function<void(const std::uint8_t* bytes, std::size_t count)>& take,

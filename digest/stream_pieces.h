@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "framework/stream.h"
+#include "files/stream.h"
 
 // Hands take every byte from the stream's position to its size, in order, and leaves the stream
 // at its end. A buffered stream lends its own buffer, so its bytes are not copied. Raises

@@ -6,7 +6,7 @@
 #include "framework/exceptions.h"
 #include "framework/forms.h"
 #include "framework/message_hold.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "framework/forms.h"
 #include "framework/message_text.h"
 #include "framework/modal_scope.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 #include "framework/topmost.h"
 
 namespace {

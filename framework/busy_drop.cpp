@@ -8,7 +8,7 @@
 #include "framework/forms.h"
 #include "framework/message_wait.h"
 #include "framework/taskbar_progress.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "framework/exceptions.h"
 #include "framework/system_error.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "framework/forms.h"
 #include "framework/popup_menu.h"
 #include "framework/system_error.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/component.h"
-#include "framework/handles.h"
+#include "framework/gdi_handles.h"
 #include "framework/object_instance.h"
 
 using TNotifyEvent = std::function<void(TObject* sender)>;

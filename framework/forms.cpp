@@ -6,7 +6,7 @@
 #include "framework/message_hold.h"
 #include "framework/modal_scope.h"
 #include "framework/resource_icon.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "framework/memo.h"
 
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 namespace {
 

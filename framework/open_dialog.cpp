@@ -6,7 +6,7 @@
 
 #include "framework/exceptions.h"
 #include "framework/modal_scope.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 std::optional<std::string> ChooseFileToOpen(HWND owner) {
     // Room for a name of any length the system allows.

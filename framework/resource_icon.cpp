@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "framework/handles.h"
+#include "framework/gdi_handles.h"
 
 HICON ResourceIcon(int id, int pixels) {
     // Not LR_SHARED: Windows finds a shared icon again by its module and resource alone,

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "framework/application.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 namespace {
 

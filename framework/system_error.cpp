@@ -1,8 +1,8 @@
 #include "framework/system_error.h"
 
-#include "framework/file_names.h"
-#include "framework/text_encoding.h"
-#include "framework/wtf8.h"
+#include "files/file_names.h"
+#include "files/text_encoding.h"
+#include "files/wtf8.h"
 
 std::string SystemErrorText(DWORD code) {
     wchar_t buffer[256];

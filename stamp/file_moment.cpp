@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "framework/open_existing.h"
+#include "files/open_existing.h"
 #include "framework/system_error.h"
 #include "stamp/file_stamper.h"
 

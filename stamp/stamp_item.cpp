@@ -1,6 +1,6 @@
 #include "stamp/stamp_item.h"
 
-#include "framework/open_existing.h"
+#include "files/open_existing.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "framework/handles.h"
+#include "files/handles.h"
 
 enum class StampKind {
     // Opened for reading and writing with no sharing, as a dropped file always was: a file

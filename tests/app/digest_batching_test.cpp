@@ -6,7 +6,7 @@
 
 #include "app/Varrow.h"
 #include "framework/application.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 #include "tests/support/drop_watch.h"
 #include "tests/support/gui.h"
 #include "tests/support/main_window_test.h"

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "app/Varrow.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 #include "tests/support/drop_watch.h"
 #include "tests/support/gui.h"
 #include "tests/support/main_window_test.h"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app/res/resource_ids.h"
-#include "framework/handles.h"
+#include "framework/gdi_handles.h"
 #include "tests/support/main_window_test.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "framework/settings.h"
 #include "framework/system_error.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 #include "stamp/moment.h"
 #include "tests/support/gui.h"
 #include "tests/support/main_window_test.h"

@@ -7,7 +7,7 @@
 
 #include "framework/application.h"
 #include "framework/exceptions.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 #include "tests/support/gui.h"
 
 namespace {

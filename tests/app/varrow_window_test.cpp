@@ -7,7 +7,7 @@
 #include "app/About.h"
 #include "framework/application.h"
 #include "framework/system_error.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 #include "framework/topmost.h"
 #include "tests/support/gui.h"
 #include "tests/support/main_window_test.h"

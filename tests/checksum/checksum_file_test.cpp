@@ -7,9 +7,9 @@
 
 #include "checksum/listed_files.h"
 #include "digest/digests.h"
-#include "framework/file_stream.h"
+#include "files/file_stream.h"
 #include "framework/system_error.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

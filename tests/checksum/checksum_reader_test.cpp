@@ -9,7 +9,7 @@
 #endif
 
 #include "checksum/checksum_writer.h"
-#include "framework/wtf8.h"
+#include "files/wtf8.h"
 
 namespace {
 

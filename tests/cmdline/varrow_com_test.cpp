@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cmdline_fixtures.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 #include "tests/support/gui.h"
 #include "tests/support/temp_dir.h"
 

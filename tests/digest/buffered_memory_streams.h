@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "framework/buffered_stream.h"
+#include "files/buffered_stream.h"
 
 // A buffered stream over bytes in memory whose source delivers at most piece bytes per read, so
 // that whole blocks lie in its buffer at any offset and a block may straddle two fills.

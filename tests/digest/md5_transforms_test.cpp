@@ -8,7 +8,7 @@
 
 #include "digest/HashMessageDigest.h"
 #include "digest/md5_transform.h"
-#include "framework/buffered_stream.h"
+#include "files/buffered_stream.h"
 #include "framework/exceptions.h"
 #include "tests/digest/buffered_memory_streams.h"
 #include "tests/digest/rfc1321_suite.h"

@@ -7,7 +7,7 @@
 #include "framework/application.h"
 #include "framework/forms.h"
 #include "framework/memo.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 #include "tests/support/gui.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 #include "stamp/file_stamper.h"
 #include "stamp/stamp_plan.h"
 #include "tests/support/moments.h"

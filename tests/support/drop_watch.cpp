@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 std::vector<std::string> NumberedFiles(const TempDir& dir, int count,
                                        const std::function<std::string(int)>& content) {

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "framework/application.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "framework/stream.h"
+#include "files/stream.h"
 
 class MemoryStream : public TStream {
   public:

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 std::wstring SystemPath(const std::string& path) {
     const std::optional<std::wstring> wide = NameToWide(path);

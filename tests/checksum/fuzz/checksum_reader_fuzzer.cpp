@@ -10,7 +10,7 @@
 #include "checksum/checksum_names.h"
 #include "checksum/checksum_reader.h"
 #include "checksum/checksum_writer.h"
-#include "framework/wtf8.h"
+#include "files/wtf8.h"
 
 namespace {
 

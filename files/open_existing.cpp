@@ -1,9 +1,9 @@
-#include "framework/open_existing.h"
+#include "files/open_existing.h"
 
 #include "framework/exceptions.h"
-#include "framework/file_names.h"
+#include "files/file_names.h"
 #include "framework/system_error.h"
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 UniqueFileHandle TryOpenExisting(const std::string& name, DWORD access, DWORD share, DWORD flags,
                                  DWORD& code) {

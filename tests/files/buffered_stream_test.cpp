@@ -1,4 +1,4 @@
-#include "framework/buffered_stream.h"
+#include "files/buffered_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // bytes at a time does not reach the system for each. Subclasses supply the raw source.
 #include <memory>
 
-#include "framework/stream.h"
+#include "files/stream.h"
 
 class TBufferedReadStream : public TStream {
   public:

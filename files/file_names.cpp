@@ -1,9 +1,9 @@
-#include "framework/file_names.h"
+#include "files/file_names.h"
 
 #include <windows.h>
 
-#include "framework/long_path.h"
-#include "framework/text_encoding.h"
+#include "files/long_path.h"
+#include "files/text_encoding.h"
 
 namespace {
 

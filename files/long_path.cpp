@@ -1,4 +1,4 @@
-#include "framework/long_path.h"
+#include "files/long_path.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "framework/file_stream.h"
+#include "files/file_stream.h"
 
 #include <gtest/gtest.h>
 

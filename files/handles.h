@@ -1,5 +1,5 @@
 #pragma once
-// One non-copyable owner per kind of Windows handle.
+// One non-copyable owner per kind of Windows handle: files, folder listings, kernel objects.
 #include <windows.h>
 
 #include <utility>
@@ -48,20 +48,6 @@ struct FindHandleTraits {
     static void Close(Handle h) { ::FindClose(h); }
 };
 using UniqueFindHandle = UniqueOwner<FindHandleTraits>;
-
-struct GdiObjectTraits {
-    using Handle = HGDIOBJ;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { ::DeleteObject(h); }
-};
-using UniqueGdiObject = UniqueOwner<GdiObjectTraits>;
-
-struct IconTraits {
-    using Handle = HICON;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { ::DestroyIcon(h); }
-};
-using UniqueIcon = UniqueOwner<IconTraits>;
 
 // Events, threads and other kernel objects, whose "no handle" is null.
 struct KernelHandleTraits {

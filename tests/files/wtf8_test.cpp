@@ -1,4 +1,4 @@
-#include "framework/wtf8.h"
+#include "files/wtf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/stream.h"
+#include "files/stream.h"
 
 #include "framework/exceptions.h"
 

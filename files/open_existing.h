@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "framework/handles.h"
+#include "files/handles.h"
 
 // name is WTF-8 and reaches the system as the same UTF-16, in the extended-length form when it
 // is too long for the plain one. Never creates or truncates anything. Raises EFOpenError with

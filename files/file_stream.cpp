@@ -1,7 +1,7 @@
-#include "framework/file_stream.h"
+#include "files/file_stream.h"
 
 #include "framework/exceptions.h"
-#include "framework/open_existing.h"
+#include "files/open_existing.h"
 #include "framework/system_error.h"
 
 TFileStream::TFileStream(const std::string& name, int mode, DWORD flags)

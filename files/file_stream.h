@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "framework/buffered_stream.h"
-#include "framework/handles.h"
+#include "files/buffered_stream.h"
+#include "files/handles.h"
 #include "framework/progress.h"
 
 // Open modes: an existing file, no sharing with anybody.

@@ -1,8 +1,8 @@
-#include "framework/text_encoding.h"
+#include "files/text_encoding.h"
 
 #include <windows.h>
 
-#include "framework/wtf8.h"
+#include "files/wtf8.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide characters are UTF-16 units");
 
