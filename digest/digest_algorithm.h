@@ -1,21 +1,49 @@
 #pragma once
 // The digests the program offers, and how each is spelt where people meet it.
+#include <array>
 #include <cstddef>
 #include <string_view>
 
-enum class TDigestAlgorithm { Md5, Sha256 };
+enum class TDigestAlgorithm { Md5, Sha1, Sha256, Sha512, Crc32 };
 
-// Hex digits of a digest: 32 for MD5, 64 for SHA-256.
+// Every algorithm, in the order menus list them.
+inline constexpr std::array<TDigestAlgorithm, 5> kDigestAlgorithms = {
+    TDigestAlgorithm::Md5, TDigestAlgorithm::Sha1, TDigestAlgorithm::Sha256,
+    TDigestAlgorithm::Sha512, TDigestAlgorithm::Crc32};
+
+struct TDigestAlgorithmFacts {
+    // Hex digits of a digest.
+    std::size_t hexLength;
+    // The tag of a tagged checksum line ("SHA256 (name) = hex"), also the stored setting.
+    std::string_view tag;
+    // The name on menus and headings.
+    std::string_view displayName;
+    // The extension, without its dot, of a checksum file that holds only this algorithm.
+    std::string_view extension;
+};
+
+constexpr TDigestAlgorithmFacts Facts(TDigestAlgorithm algorithm) {
+    switch (algorithm) {
+        case TDigestAlgorithm::Md5:
+            return {32, "MD5", "MD5", "md5"};
+        case TDigestAlgorithm::Sha1:
+            return {40, "SHA1", "SHA-1", "sha1"};
+        case TDigestAlgorithm::Sha256:
+            return {64, "SHA256", "SHA-256", "sha256"};
+        case TDigestAlgorithm::Sha512:
+            return {128, "SHA512", "SHA-512", "sha512"};
+        case TDigestAlgorithm::Crc32:
+            return {8, "CRC32", "CRC32", "sfv"};
+    }
+    return {32, "MD5", "MD5", "md5"};
+}
+
 constexpr std::size_t HexLength(TDigestAlgorithm algorithm) {
-    return algorithm == TDigestAlgorithm::Md5 ? 32 : 64;
+    return Facts(algorithm).hexLength;
 }
-
-// The tag of a tagged checksum line ("SHA256 (name) = hex"), also the stored setting.
 constexpr std::string_view AlgorithmTag(TDigestAlgorithm algorithm) {
-    return algorithm == TDigestAlgorithm::Md5 ? "MD5" : "SHA256";
+    return Facts(algorithm).tag;
 }
-
-// The name on menus and headings.
 constexpr std::string_view AlgorithmDisplayName(TDigestAlgorithm algorithm) {
-    return algorithm == TDigestAlgorithm::Md5 ? "MD5" : "SHA-256";
+    return Facts(algorithm).displayName;
 }
