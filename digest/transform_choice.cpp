@@ -3,9 +3,12 @@
 #include <atomic>
 #include <vector>
 
+#include "digest/crc32_transform.h"
 #include "digest/fastest_transform.h"
 #include "digest/md5_transform.h"
+#include "digest/sha1_transform.h"
 #include "digest/sha256_transform.h"
+#include "digest/sha512_transform.h"
 
 namespace {
 
@@ -112,4 +115,97 @@ bool UseSha256Transform(TSha256Transform transform) {
 
 const char* Sha256TransformName(TSha256Transform transform) {
     return transform == TSha256Transform::ShaNi ? "shani" : "portable";
+}
+
+namespace {
+
+TForcedTransform<TSha1Transform> forcedSha1;
+TForcedTransform<TSha512Transform> forcedSha512;
+TForcedTransform<TCrc32Transform> forcedCrc32;
+
+// SHA-512's blocks are twice as long: the same bytes as the others' timing.
+void TimedSha512Run(const std::uint8_t* blocks, std::size_t count) {
+    TSha512State state{};
+    Sha512BlocksPortable(state, blocks, count / 2);
+    __asm__ volatile("" : : "g"(&state) : "memory");
+}
+
+template <Crc32Function Crc>
+void TimedCrc32Run(const std::uint8_t* blocks, std::size_t count) {
+    std::uint32_t crc = Crc(0, blocks, 64 * count);
+    __asm__ volatile("" : : "g"(&crc) : "memory");
+}
+
+}  // namespace
+
+TSha1Transform ChosenSha1Transform() {
+    static const TSha1Transform chosen = Fastest<TSha1Transform>({
+        {TSha1Transform::Portable, true, TimedRun<TSha1State, Sha1BlocksPortable>},
+    });
+    return chosen;
+}
+
+TSha1Transform ActiveSha1Transform() {
+    return forcedSha1.Or(ChosenSha1Transform);
+}
+
+Sha1BlocksFunction Sha1Blocks() {
+    return Sha1BlocksPortable;
+}
+
+bool UseSha1Transform(TSha1Transform transform) {
+    forcedSha1.Set(transform);
+    return true;
+}
+
+const char* Sha1TransformName(TSha1Transform) {
+    return "portable";
+}
+
+TSha512Transform ChosenSha512Transform() {
+    static const TSha512Transform chosen = Fastest<TSha512Transform>({
+        {TSha512Transform::Portable, true, TimedSha512Run},
+    });
+    return chosen;
+}
+
+TSha512Transform ActiveSha512Transform() {
+    return forcedSha512.Or(ChosenSha512Transform);
+}
+
+Sha512BlocksFunction Sha512Blocks() {
+    return Sha512BlocksPortable;
+}
+
+bool UseSha512Transform(TSha512Transform transform) {
+    forcedSha512.Set(transform);
+    return true;
+}
+
+const char* Sha512TransformName(TSha512Transform) {
+    return "portable";
+}
+
+TCrc32Transform ChosenCrc32Transform() {
+    static const TCrc32Transform chosen = Fastest<TCrc32Transform>({
+        {TCrc32Transform::Portable, true, TimedCrc32Run<Crc32Portable>},
+    });
+    return chosen;
+}
+
+TCrc32Transform ActiveCrc32Transform() {
+    return forcedCrc32.Or(ChosenCrc32Transform);
+}
+
+Crc32Function Crc32() {
+    return Crc32Portable;
+}
+
+bool UseCrc32Transform(TCrc32Transform transform) {
+    forcedCrc32.Set(transform);
+    return true;
+}
+
+const char* Crc32TransformName(TCrc32Transform) {
+    return "portable";
 }
