@@ -6,7 +6,7 @@
 
 #include "digest/processor_features.h"
 
-enum class TSha1Transform { Portable };
+enum class TSha1Transform { Portable, ShaNi };
 
 // The five working words H0 to H4.
 struct TSha1State {
@@ -23,6 +23,8 @@ using Sha1BlocksFunction = void (*)(TSha1State& state, const std::uint8_t* block
                                     std::size_t count);
 
 void Sha1BlocksPortable(TSha1State& state, const std::uint8_t* blocks, std::size_t count);
+// Only on a processor for which ShaNiUsable() holds.
+void Sha1BlocksShaNi(TSha1State& state, const std::uint8_t* blocks, std::size_t count);
 
 // The transform in use: the one that ran fastest when first timed here, unless UseSha1Transform
 // chose another. Safe to call from any thread.

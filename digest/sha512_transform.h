@@ -6,7 +6,7 @@
 
 #include "digest/processor_features.h"
 
-enum class TSha512Transform { Portable };
+enum class TSha512Transform { Portable, Avx2 };
 
 // The eight working words H0 to H7.
 struct TSha512State {
@@ -24,6 +24,8 @@ using Sha512BlocksFunction = void (*)(TSha512State& state, const std::uint8_t* b
                                       std::size_t count);
 
 void Sha512BlocksPortable(TSha512State& state, const std::uint8_t* blocks, std::size_t count);
+// Only on a processor and system for which Avx2Usable() holds.
+void Sha512BlocksAvx2(TSha512State& state, const std::uint8_t* blocks, std::size_t count);
 
 // The transform in use: the one that ran fastest when first timed here, unless
 // UseSha512Transform chose another. Safe to call from any thread.

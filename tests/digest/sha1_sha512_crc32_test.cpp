@@ -29,19 +29,34 @@ void PrintTo(const TTransformUnderTest& transform, std::ostream* out) {
     *out << transform.name;
 }
 
+void RestoreSha1() {
+    UseSha1Transform(ChosenSha1Transform());
+}
+void RestoreSha512() {
+    UseSha512Transform(ChosenSha512Transform());
+}
+void RestoreCrc32() {
+    UseCrc32Transform(ChosenCrc32Transform());
+}
+
 // Every transform built for these algorithms.
 std::vector<TTransformUnderTest> EveryTransform() {
-    std::vector<TTransformUnderTest> all;
-    all.push_back({TDigestAlgorithm::Sha1, "SHA1_portable",
-                   [] { return UseSha1Transform(TSha1Transform::Portable); },
-                   [] { UseSha1Transform(ChosenSha1Transform()); }});
-    all.push_back({TDigestAlgorithm::Sha512, "SHA512_portable",
-                   [] { return UseSha512Transform(TSha512Transform::Portable); },
-                   [] { UseSha512Transform(ChosenSha512Transform()); }});
-    all.push_back({TDigestAlgorithm::Crc32, "CRC32_portable",
-                   [] { return UseCrc32Transform(TCrc32Transform::Portable); },
-                   [] { UseCrc32Transform(ChosenCrc32Transform()); }});
-    return all;
+    return {
+        {TDigestAlgorithm::Sha1, "SHA1_portable",
+         [] { return UseSha1Transform(TSha1Transform::Portable); }, RestoreSha1},
+        {TDigestAlgorithm::Sha1, "SHA1_shani",
+         [] { return UseSha1Transform(TSha1Transform::ShaNi); }, RestoreSha1},
+        {TDigestAlgorithm::Sha512, "SHA512_portable",
+         [] { return UseSha512Transform(TSha512Transform::Portable); }, RestoreSha512},
+        {TDigestAlgorithm::Sha512, "SHA512_avx2",
+         [] { return UseSha512Transform(TSha512Transform::Avx2); }, RestoreSha512},
+        {TDigestAlgorithm::Crc32, "CRC32_portable",
+         [] { return UseCrc32Transform(TCrc32Transform::Portable); }, RestoreCrc32},
+        {TDigestAlgorithm::Crc32, "CRC32_clmul",
+         [] { return UseCrc32Transform(TCrc32Transform::Clmul); }, RestoreCrc32},
+        {TDigestAlgorithm::Crc32, "CRC32_avx512clmul",
+         [] { return UseCrc32Transform(TCrc32Transform::Avx512Clmul); }, RestoreCrc32},
+    };
 }
 
 // bytes handed to the incremental digest in pieces of random sizes up to maxPiece.
