@@ -36,15 +36,26 @@ std::string NameRelativeTo(std::string_view name, std::string_view folder,
 //
 // None for names that a checksum file cannot sensibly mean: a name relative to the current
 // folder of another drive ("C:file"), device names ("\\.\...", "\\?\" forms other than a drive
-// or UNC path, "\??\..."), a UNC name without its share, an empty name.
+// or UNC path, "\??\..."), a UNC name without its share, an empty name, and a name with a
+// character that Windows forbids in a name part (: * ? " < > | and control characters) in any
+// part past the drive, or in the server or share of a network name. Alternate data streams
+// ("file:stream") are refused with them: a file's digest is its main stream's, and a colon
+// inside a part would let a name written relative read back as one with a drive.
 std::optional<std::string> ResolveListedName(std::string_view listed,
                                              std::string_view checksumFolder);
+
+// A listed name's full name, or the reason it has none (a fixed text for the user).
+struct TResolvedName {
+    std::optional<std::string> fullName;
+    std::string_view refusal;
+};
 
 // ResolveListedName for many names from one checksum file, its folder taken apart once.
 class TListedNameResolver {
   public:
     explicit TListedNameResolver(std::string_view checksumFolder);
     std::optional<std::string> Resolve(std::string_view listed) const;
+    TResolvedName ResolveOrRefuse(std::string_view listed) const;
 
   private:
     std::string root_;                 // "C:", "\\server\share", or empty

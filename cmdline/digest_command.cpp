@@ -35,7 +35,7 @@ bool RunDigestCommand(const TCommand& command, TCommandOutput& output) {
                        const std::string& name = named[at].name;
                        if (outcome.kind == TDigestOutcome::TKind::Digest) {
                            const TChecksumEntry entry{name, command.algorithm, outcome.hex};
-                           output.Out(ChecksumLine(entry, name, TChecksumLineForm::Binary));
+                           output.Out(ChecksumLine(entry, name, LineFormOf(command.algorithm)));
                        } else {
                            ReportError(output, outcome.message);
                            allRead = false;

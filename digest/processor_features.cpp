@@ -48,6 +48,31 @@ bool ProcessorAndSystemRunAvx512() {
     return (ebx & kAvx512f) && (ebx & kAvx512vl);
 }
 
+bool ProcessorAndSystemRunAvx2() {
+    constexpr unsigned kOsxsave = 1u << 27, kAvx = 1u << 28;
+    const unsigned ecx = Leaf1().ecx;
+    if (!(ecx & kOsxsave) || !(ecx & kAvx))
+        return false;
+    // SSE and AVX state (XCR0 bits 1 and 2).
+    constexpr std::uint64_t kYmmState = 0b110;
+    if ((ReadXcr0() & kYmmState) != kYmmState)
+        return false;
+    constexpr unsigned kAvx2 = 1u << 5, kBmi2 = 1u << 8;
+    const unsigned ebx = Leaf7().ebx;
+    return (ebx & kAvx2) && (ebx & kBmi2);
+}
+
+bool ProcessorRunsClmul() {
+    constexpr unsigned kPclmulqdq = 1u << 1, kSsse3 = 1u << 9, kSse41 = 1u << 19;
+    const unsigned ecx = Leaf1().ecx;
+    return (ecx & kPclmulqdq) && (ecx & kSsse3) && (ecx & kSse41);
+}
+
+bool ProcessorRunsVpclmulqdq() {
+    constexpr unsigned kVpclmulqdq = 1u << 10;
+    return (Leaf7().ecx & kVpclmulqdq) != 0;
+}
+
 bool ProcessorRunsShaNi() {
     constexpr unsigned kSsse3 = 1u << 9, kSse41 = 1u << 19;
     const unsigned ecx = Leaf1().ecx;
@@ -56,6 +81,15 @@ bool ProcessorRunsShaNi() {
 }
 #else
 bool ProcessorAndSystemRunAvx512() {
+    return false;
+}
+bool ProcessorAndSystemRunAvx2() {
+    return false;
+}
+bool ProcessorRunsClmul() {
+    return false;
+}
+bool ProcessorRunsVpclmulqdq() {
     return false;
 }
 bool ProcessorRunsShaNi() {
@@ -72,5 +106,20 @@ bool Avx512Usable() {
 
 bool ShaNiUsable() {
     static const bool usable = ProcessorRunsShaNi();
+    return usable;
+}
+
+bool Avx2Usable() {
+    static const bool usable = ProcessorAndSystemRunAvx2();
+    return usable;
+}
+
+bool ClmulUsable() {
+    static const bool usable = ProcessorRunsClmul();
+    return usable;
+}
+
+bool VpclmulUsable() {
+    static const bool usable = Avx512Usable() && ClmulUsable() && ProcessorRunsVpclmulqdq();
     return usable;
 }

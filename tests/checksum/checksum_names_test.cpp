@@ -78,6 +78,7 @@ TEST(ChecksumNames, NamesNoChecksumFileCanMeanAreRefused) {
     for (const char* listed :
          {"", R"(C:a.iso)", R"(\\.\PhysicalDrive0)", R"(\\.\CON)", R"(\\?\GLOBALROOT\Device\x)",
           R"(\??\C:\a)", R"(\\server)", R"(\\server\)", R"(\\server\.\x)", R"(\\..\share\x)",
-          R"(\\?\UNC)", "//./pipe/x"})
+          R"(\\?\UNC)", "//./pipe/x", "a:b", R"(.\C:\x)", R"(\\?\C:\x\a:b)", R"(\\srv:1\share\x)",
+          R"(\\srv\sh?re\x)", "a\x1F", "a>b"})
         EXPECT_FALSE(ResolveListedName(listed, R"(C:\sums)")) << listed;
 }

@@ -45,6 +45,64 @@ TEST(ChecksumWriter, ANameWithALineBreakIsEscapedAsGnuToolsDo) {
     EXPECT_EQ(ChecksumLine(entry, "a\nb", TChecksumLineForm::Tagged), "\\MD5 (a\\nb) = " + kMd5);
 }
 
+TEST(ChecksumWriter, EachAlgorithmIsWrittenAsItsOwnToolsWriteIt) {
+    const std::string sha1 = "da39a3ee5e6b4b0d3255bfef95601890afd80709";
+    const std::string sha512(128, 'a');
+    const struct {
+        TDigestAlgorithm algorithm;
+        std::string hex;
+        std::string line;
+    } cases[] = {
+        {TDigestAlgorithm::Sha1, sha1, sha1 + " *a.iso"},
+        {TDigestAlgorithm::Sha512, sha512, sha512 + " *a.iso"},
+        {TDigestAlgorithm::Crc32, "cbf43926", "a.iso CBF43926"},  // .sfv, upper case
+    };
+    for (const auto& c : cases) {
+        const std::vector<TChecksumEntry> entries = {{R"(C:\data\a.iso)", c.algorithm, c.hex}};
+        const std::string file =
+            R"(C:\data\checksums.)" + std::string(Facts(c.algorithm).extension);
+        EXPECT_EQ(ChecksumFileText(entries, file), c.line + "\r\n");
+        EXPECT_EQ(SuggestedChecksumFileName(entries),
+                  "checksums." + std::string(Facts(c.algorithm).extension));
+    }
+    const std::vector<TChecksumEntry> mixed = {
+        {R"(C:\data\a.iso)", TDigestAlgorithm::Crc32, "cbf43926"},
+        {R"(C:\data\b.iso)", TDigestAlgorithm::Sha1, sha1}};
+    EXPECT_EQ(ChecksumFileText(mixed, R"(C:\data\checksums.md5)"),
+              "CRC32 (a.iso) = cbf43926\r\nSHA1 (b.iso) = " + sha1 + "\r\n");
+}
+
+// The reader is the judge: a line that would read back as another entry, or as none, is not
+// written in its usual form.
+TEST(ChecksumWriter, ALineThatWouldNotReadBackIsTaggedOrNamedInFull) {
+    const struct {
+        TChecksumEntry entry;
+        std::string line;
+    } cases[] = {
+        // .sfv lines: a name that a comment mark starts, or blanks start or end.
+        {{R"(C:\data\;a)", TDigestAlgorithm::Crc32, "cbf43926"}, "CRC32 (;a) = cbf43926"},
+        {{R"(C:\data\ a)", TDigestAlgorithm::Crc32, "cbf43926"}, "CRC32 ( a) = cbf43926"},
+        {{R"(C:\data\a )", TDigestAlgorithm::Crc32, "cbf43926"}, "CRC32 (a ) = cbf43926"},
+        {{R"(C:\data\MD5 (x) = 1)", TDigestAlgorithm::Crc32, "cbf43926"},
+         "CRC32 (MD5 (x) = 1) = cbf43926"},
+        // A name in a folder of the list's, as listed by a strange file, is still its own.
+        {{R"(C:\data\sub\a.iso)", TDigestAlgorithm::Md5, kMd5}, kMd5 + R"( *sub\a.iso)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChecksumFileText({c.entry}, R"(C:\data\checksums.sfv)"), c.line + "\r\n");
+}
+
+TEST(ChecksumWriter, ANameNoLineCarriesBackIsRefusedAndNothingIsWritten) {
+    for (const char* name :
+         {R"(C:\data\C:\x\y)", R"(C:\data\a?b)", "C:\\data\\line\nbreak", R"(C:rel)", ""}) {
+        const std::vector<TChecksumEntry> entries = {
+            {R"(C:\data\fine)", TDigestAlgorithm::Md5, kMd5}, {name, TDigestAlgorithm::Md5, kMd5}};
+        EXPECT_THROW(ChecksumFileText(entries, R"(C:\data\checksums.md5)"), EUnwritableChecksumName)
+            << name;
+        EXPECT_THROW(ChecksumClipboardText(entries), EUnwritableChecksumName) << name;
+    }
+}
+
 TEST(ChecksumWriter, TheSuggestedNameFollowsTheAlgorithms) {
     EXPECT_EQ(SuggestedChecksumFileName({}), "checksums.md5");
     EXPECT_EQ(SuggestedChecksumFileName({{"a", TDigestAlgorithm::Sha256, kSha256}}),

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,17 +109,60 @@ bool Contains(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-TEST(CommandLine, DigestLinesAreWhatMd5sumAndSha256sumWriteWithCrlf) {
+TEST(CommandLine, DigestLinesAreWhatTheSumToolsAndSfvToolsWriteWithCrlf) {
     TempDir dir;
     const std::string files = WriteFixtures(dir);
-    const Outcome md5 = RunFromBatch(dir, files, "/md5 *");
-    EXPECT_EQ(md5.out, WithCrlf(k_md5sum_output));
-    EXPECT_EQ(md5.err, "");
-    EXPECT_EQ(md5.exitCode, 0);
-    const Outcome sha256 = RunFromBatch(dir, files, "/SHA256 *");
-    EXPECT_EQ(sha256.out, WithCrlf(k_sha256sum_output));
-    EXPECT_EQ(sha256.err, "");
-    EXPECT_EQ(sha256.exitCode, 0);
+    const struct {
+        const char* command;
+        std::string_view expected;
+    } cases[] = {
+        {"/md5 *", k_md5sum_output},       {"/SHA1 *", k_sha1sum_output},
+        {"/SHA256 *", k_sha256sum_output}, {"/sha512 *", k_sha512sum_output},
+        {"/crc32 *", k_sfv_output},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunFromBatch(dir, files, c.command);
+        EXPECT_EQ(outcome.out, WithCrlf(c.expected)) << c.command;
+        EXPECT_EQ(outcome.err, "") << c.command;
+        EXPECT_EQ(outcome.exitCode, 0) << c.command;
+    }
+}
+
+// Each tool's own file, and one that mixes every form, verify whole; a changed digest in each
+// form fails.
+TEST(CommandLine, CheckReadsEveryAlgorithmInEveryForm) {
+    TempDir dir;
+    const std::string files = WriteFixtures(dir);
+    const auto firstLine = [](std::string_view sums) {
+        return std::string(sums.substr(0, sums.find('\n') + 1));
+    };
+    std::string mixed = firstLine(k_sha1sum_output) + firstLine(k_sha512sum_output);
+    mixed += "CRC32 (" + std::string(kCommandFixtures[0].name) +
+             ") = " + firstLine(k_sfv_output).substr(firstLine(k_sfv_output).size() - 9);
+    const struct {
+        const char* file;
+        std::string content;
+        std::size_t lines;
+    } cases[] = {
+        {"sums.sha1", std::string(k_sha1sum_output), std::size(kCommandFixtures)},
+        {"SHA512SUMS", std::string(k_sha512sum_output), std::size(kCommandFixtures)},
+        {"sums.sfv", "; made by gzip\n" + std::string(k_sfv_output), std::size(kCommandFixtures)},
+        {"mixed.txt", mixed, 3},
+    };
+    for (const auto& c : cases) {
+        dir.File(std::string("files\\") + c.file, c.content);
+        const Outcome good = RunFromBatch(dir, files, std::string("/check ") + c.file);
+        EXPECT_EQ(std::count(good.out.begin(), good.out.end(), '\n'), static_cast<long>(c.lines))
+            << c.file << ": " << good.out;
+        EXPECT_EQ(good.out.find("FAILED"), std::string::npos) << c.file << ": " << good.out;
+        EXPECT_EQ(good.err, "") << c.file;
+        EXPECT_EQ(good.exitCode, 0) << c.file;
+    }
+    const std::string sfvLine = firstLine(k_sfv_output);
+    dir.File("files\\bad.sfv", sfvLine.substr(0, sfvLine.size() - 9) + "00000000\n");
+    const Outcome bad = RunFromBatch(dir, files, "/check bad.sfv");
+    EXPECT_EQ(bad.out, dir.Path("files\\") + kCommandFixtures[0].name + ": FAILED\r\n");
+    EXPECT_EQ(bad.exitCode, 1);
 }
 
 TEST(CommandLine, CheckSaysWhatMd5sumCheckSaysAndSumsUpFailuresOnStandardError) {

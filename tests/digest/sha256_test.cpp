@@ -166,7 +166,7 @@ TEST(Sha256, FinalAndDigestOfStreamEachStartANewMessage) {
 
 TEST(AnyDigest, StreamAndPiecesAgreeForEveryAlgorithm) {
     std::mt19937 random(2026);
-    for (const TDigestAlgorithm algorithm : {TDigestAlgorithm::Md5, TDigestAlgorithm::Sha256}) {
+    for (const TDigestAlgorithm algorithm : kDigestAlgorithms) {
         SCOPED_TRACE(AlgorithmTag(algorithm));
         const std::unique_ptr<TIncrementalDigest> digest = NewIncrementalDigest(algorithm);
         EXPECT_EQ(digest->Algorithm(), algorithm);
