@@ -57,9 +57,19 @@ struct TParsedLine {
     TDigestAlgorithm algorithm;
     std::string_view hex;
     std::string name;
+    const char* reason = nullptr;  // for an unreadable line; none: not in any line form
 };
 
 const TParsedLine kUnreadable(TParsedLine::Unreadable);
+
+constexpr char kNoLineForm[] = "チェックサムの行の形ではありません";
+constexpr char kUnusableName[] = "チェックサムファイルからは開かない形のファイル名です";
+
+TParsedLine Unreadable(const char* reason) {
+    TParsedLine line(TParsedLine::Unreadable);
+    line.reason = reason;
+    return line;
+}
 
 std::optional<std::string> Unescaped(std::string_view name) {
     std::string out;
@@ -160,13 +170,13 @@ TParsedLine ParseUntagged(std::string_view line) {
 // text is WTF-8 throughout when wholeTextChecked; otherwise each line is checked here.
 TParsedLine ParseLine(std::string_view line, bool wholeTextChecked) {
     if (line.size() > kMaxChecksumLineBytes)
-        return kUnreadable;
+        return Unreadable("32 KiB を超える行です");
     while (!line.empty() && IsBlank(line.front()))
         line.remove_prefix(1);
     if (line.empty() || line.front() == ';' || line.front() == '#')
         return TParsedLine(TParsedLine::Comment);
     if (line.find('\0') != std::string_view::npos || (!wholeTextChecked && !Utf16FromWtf8(line)))
-        return kUnreadable;
+        return Unreadable("文字として読めないバイトを含みます");
 
     const bool escaped = line.front() == '\\';
     if (escaped)
@@ -179,11 +189,11 @@ TParsedLine ParseLine(std::string_view line, bool wholeTextChecked) {
     if (escaped) {
         std::optional<std::string> name = Unescaped(parsed->name);
         if (!name)
-            return kUnreadable;
+            return Unreadable("\\ で始まる書き方 (エスケープ) が正しくありません");
         parsed->name = std::move(*name);
     }
     if (parsed->name.empty())
-        return kUnreadable;
+        return Unreadable("ファイル名がありません");
     return *parsed;
 }
 
@@ -223,12 +233,12 @@ void RefuseOversizedChecksumFile(std::string_view checksumFileName) {
 }
 
 TChecklist ReadChecklist(std::string_view bytes, std::string_view checksumFileName,
-                         const AnsiDecoder& ansi) {
+                         const AnsiDecoder& ansi, std::optional<std::string_view> lookupFolder) {
     if (bytes.size() > kMaxChecksumFileBytes)
         RefuseOversizedChecksumFile(checksumFileName);
     bool wholeTextChecked;
     const std::string text = DecodeChecksumText(bytes, ansi, wholeTextChecked);
-    const TListedNameResolver resolver(FolderOf(checksumFileName));
+    const TListedNameResolver resolver(lookupFolder.value_or(FolderOf(checksumFileName)));
 
     TChecklist checklist;
     std::string_view rest = text;
@@ -247,10 +257,19 @@ TChecklist ReadChecklist(std::string_view bytes, std::string_view checksumFileNa
             fullName = resolver.Resolve(parsed.name);
         if (!fullName) {
             ++checklist.unreadableLines;
+            const char* reason = parsed.kind == TParsedLine::Entry ? kUnusableName
+                                 : parsed.reason != nullptr        ? parsed.reason
+                                                                   : kNoLineForm;
+            checklist.unreadable.push_back({lineNumber, reason});
             continue;
         }
-        checklist.items.push_back(
-            {std::move(*fullName), parsed.algorithm, LowerHex(parsed.hex), lineNumber});
+        std::string refusal;
+        if (NamesAnotherMachine(parsed.name, checksumFileName))
+            refusal =
+                "別のコンピューター \"" + MachineOf(parsed.name).value_or("") +
+                "\" のファイルは、チェックサムファイルが同じコンピューターにあるときだけ開きます";
+        checklist.items.push_back({std::move(*fullName), parsed.algorithm, LowerHex(parsed.hex),
+                                   lineNumber, parsed.name, std::move(refusal)});
     }
     if (checklist.items.empty())
         throw EChecksumFileError("チェックサムファイル " + Quoted(checksumFileName) +

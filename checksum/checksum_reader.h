@@ -15,6 +15,7 @@
 // kMaxChecksumLineBytes or holding a NUL, is an unreadable line.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,23 +39,36 @@ using AnsiDecoder = std::function<std::string(std::string_view bytes)>;
 struct TChecklistItem {
     std::string fullName;  // WTF-8, resolved as ResolveListedName does
     TDigestAlgorithm algorithm = TDigestAlgorithm::Md5;
-    std::string expectedHex;     // lower case
-    std::size_t lineNumber = 0;  // 1-based, in the checksum file
+    std::string expectedHex;      // lower case
+    std::size_t lineNumber = 0;   // 1-based, in the checksum file
+    std::string listedName = {};  // as the line gives it, unescaped
+    // Why the file is not to be opened at all (a name on another machine, NamesAnotherMachine);
+    // empty for a file to check.
+    std::string refusal = {};
+};
+
+// A line that lists nothing, and why.
+struct TUnreadableLine {
+    std::size_t lineNumber = 0;  // 1-based
+    std::string reason;
 };
 
 struct TChecklist {
-    std::vector<TChecklistItem> items;  // in file order
-    std::size_t unreadableLines = 0;
+    std::vector<TChecklistItem> items;        // in file order
+    std::size_t unreadableLines = 0;          // as many as unreadable holds
+    std::vector<TUnreadableLine> unreadable;  // in file order
 };
 
 // The file's text as WTF-8, its byte-order mark gone.
 std::string DecodeChecksumText(std::string_view bytes, const AnsiDecoder& ansi);
 
 // Reads a whole checksum file. checksumFileName is its full name: relative names in it are
-// taken from its folder, and messages name it. Raises EChecksumFileError for a file larger than
-// kMaxChecksumFileBytes or without one readable line.
+// taken from its folder, or from lookupFolder (a full name) when one is given, and messages name
+// it. Raises EChecksumFileError for a file larger than kMaxChecksumFileBytes or without one
+// readable line.
 TChecklist ReadChecklist(std::string_view bytes, std::string_view checksumFileName,
-                         const AnsiDecoder& ansi);
+                         const AnsiDecoder& ansi,
+                         std::optional<std::string_view> lookupFolder = std::nullopt);
 
 // The refusal of a checksum file larger than kMaxChecksumFileBytes, for readers that look at
 // the size before reading.

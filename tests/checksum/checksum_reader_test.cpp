@@ -102,30 +102,35 @@ TEST(ChecksumReader, EveryLineFormIsRead) {
     }
 }
 
-TEST(ChecksumReader, LinesInNoFormAreCountedAndTheRestIsReadInOrder) {
-    const std::string unreadable[] = {
-        kMd5 + " a.iso",                            // one space
-        kMd5 + "\ta.iso",                           // a tab
-        kMd5 + " *",                                // no name
-        kMd5 + "0 *a.iso",                          // 33 digits
-        kMd5.substr(1) + " *a.iso",                 // 31
-        "g41d8cd98f00b204e9800998ecf8427e *a.iso",  // not hex
-        "SHA256 (a.iso) = " + kMd5,                 // the tag's length differs
-        "MD5 (a.iso) " + kMd5,                      // no "="
-        "MD5 (a.iso = " + kMd5,                     // no ")"
-        "MD5 (a.iso) = " + kMd5 + " x",             // something after the digest
-        "MD4 (a.iso) = " + kMd5,                    // a tag we do not know
-        "\\" + kMd5 + " *a\\tb",                    // an escape GNU does not write
-        "\\" + kMd5 + " *a\\",                      // half an escape
-        kMd5 + " *a" + std::string(1, '\0') + "b",  // a NUL in the name
-        kMd5 + " *C:a.iso",                         // relative to another drive's current folder
-        kMd5 + " *\\\\.\\PhysicalDrive0",           // a device
-        kMd5 + " *" + std::string(kMaxChecksumLineBytes, 'x'),  // too long
-        "just words",
+TEST(ChecksumReader, LinesInNoFormAreKeptWithTheirNumbersAndWhyAndTheRestIsReadInOrder) {
+    const std::string form = "チェックサムの行の形ではありません";
+    const std::string unusable = "チェックサムファイルからは開かない形のファイル名です";
+    const struct {
+        std::string line;
+        std::string reason;
+    } unreadable[] = {
+        {kMd5 + " a.iso", form},   // one space
+        {kMd5 + "\ta.iso", form},  // a tab
+        {kMd5 + " *", "ファイル名がありません"},
+        {kMd5 + "0 *a.iso", form},                          // 33 digits
+        {kMd5.substr(1) + " *a.iso", form},                 // 31
+        {"g41d8cd98f00b204e9800998ecf8427e *a.iso", form},  // not hex
+        {"SHA256 (a.iso) = " + kMd5, form},                 // the tag's length differs
+        {"MD5 (a.iso) " + kMd5, form},                      // no "="
+        {"MD5 (a.iso = " + kMd5, form},                     // no ")"
+        {"MD5 (a.iso) = " + kMd5 + " x", form},             // something after the digest
+        {"MD4 (a.iso) = " + kMd5, form},                    // a tag we do not know
+        {"\\" + kMd5 + " *a\\tb", "\\ で始まる書き方 (エスケープ) が正しくありません"},
+        {"\\" + kMd5 + " *a\\", "\\ で始まる書き方 (エスケープ) が正しくありません"},
+        {kMd5 + " *a" + std::string(1, '\0') + "b", "文字として読めないバイトを含みます"},
+        {kMd5 + " *C:a.iso", unusable},                // relative to another drive's current folder
+        {kMd5 + " *\\\\.\\PhysicalDrive0", unusable},  // a device
+        {kMd5 + " *" + std::string(kMaxChecksumLineBytes, 'x'), "32 KiB を超える行です"},
+        {"just words", form},
     };
     std::string text = "; a comment\r\n# another\r\n\r\n   \r\n" + kMd5 + " *first\n";
-    for (const std::string& line : unreadable)
-        text += line + "\r\n";
+    for (const auto& c : unreadable)
+        text += c.line + "\r\n";
     text += kMd5 + " *last";  // no line end
     const TChecklist checklist = ReadChecklist(text, kSumsFile, Cp932ToUtf8);
     ASSERT_EQ(checklist.items.size(), 2u);
@@ -134,6 +139,54 @@ TEST(ChecksumReader, LinesInNoFormAreCountedAndTheRestIsReadInOrder) {
     EXPECT_EQ(checklist.items[1].fullName, R"(C:\sums\last)");
     EXPECT_EQ(checklist.items[1].lineNumber, 6u + std::size(unreadable));
     EXPECT_EQ(checklist.unreadableLines, std::size(unreadable));
+    ASSERT_EQ(checklist.unreadable.size(), std::size(unreadable));
+    for (std::size_t i = 0; i < std::size(unreadable); ++i) {
+        EXPECT_EQ(checklist.unreadable[i].lineNumber, 6 + i) << unreadable[i].line.substr(0, 60);
+        EXPECT_EQ(checklist.unreadable[i].reason, unreadable[i].reason)
+            << unreadable[i].line.substr(0, 60);
+    }
+}
+
+TEST(ChecksumReader, NamesAreKeptAsListedAndLookedUpFromTheFolderAskedFor) {
+    const std::string text = kMd5 + " *sub/a.iso\n" + kMd5 + " *..\\b.iso\n" + kMd5 +
+                             " *\\top.iso\n" + kMd5 + " *D:\\c.iso\n";
+    const TChecklist fromItsFolder = ReadChecklist(text, kSumsFile, kNeverAnsi);
+    const TChecklist fromElsewhere =
+        ReadChecklist(text, kSumsFile, kNeverAnsi, std::string_view(R"(E:\work\here)"));
+    const char* const listed[] = {"sub/a.iso", R"(..\b.iso)", R"(\top.iso)", R"(D:\c.iso)"};
+    const char* const fromFolder[] = {R"(C:\sums\sub\a.iso)", R"(C:\b.iso)", R"(C:\top.iso)",
+                                      R"(D:\c.iso)"};
+    const char* const fromWork[] = {R"(E:\work\here\sub\a.iso)", R"(E:\work\b.iso)",
+                                    R"(E:\top.iso)", R"(D:\c.iso)"};
+    ASSERT_EQ(fromItsFolder.items.size(), 4u);
+    ASSERT_EQ(fromElsewhere.items.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(fromItsFolder.items[i].listedName, listed[i]);
+        EXPECT_EQ(fromElsewhere.items[i].listedName, listed[i]);
+        EXPECT_EQ(fromItsFolder.items[i].fullName, fromFolder[i]);
+        EXPECT_EQ(fromElsewhere.items[i].fullName, fromWork[i]);
+    }
+}
+
+TEST(ChecksumReader, ANameOnAnotherMachineIsListedWithItsRefusalUnlessTheFileLiesThere) {
+    const std::string text = kMd5 + " *a.iso\n" + kMd5 + " *\\\\server\\share\\x.iso\n" + kMd5 +
+                             " *//?/UNC/server/share/y.iso\n";
+    const std::string refusal =
+        "別のコンピューター \"server\" のファイルは、チェックサムファイルが同じコンピューターにある"
+        "ときだけ開きます";
+    const TChecklist local = ReadChecklist(text, kSumsFile, kNeverAnsi);
+    ASSERT_EQ(local.items.size(), 3u);
+    EXPECT_EQ(local.items[0].refusal, "");
+    EXPECT_EQ(local.items[1].refusal, refusal);
+    EXPECT_EQ(local.items[1].fullName, R"(\\server\share\x.iso)");
+    EXPECT_EQ(local.items[2].refusal, refusal);
+    EXPECT_EQ(local.unreadableLines, 0u);
+
+    const TChecklist there = ReadChecklist(text, R"(\\SERVER\other\sums.md5)", kNeverAnsi);
+    ASSERT_EQ(there.items.size(), 3u);
+    for (const TChecklistItem& item : there.items)
+        EXPECT_EQ(item.refusal, "") << item.fullName;
+    EXPECT_EQ(there.items[0].fullName, R"(\\SERVER\other\a.iso)");
 }
 
 TEST(ChecksumReader, ALineJustWithinTheLimitIsRead) {

@@ -63,6 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Require(!checklist.items.empty());
+    Require(checklist.unreadable.size() == checklist.unreadableLines);
+    for (std::size_t i = 0; i < checklist.unreadable.size(); ++i) {
+        Require(!checklist.unreadable[i].reason.empty());
+        Require(i == 0 ||
+                checklist.unreadable[i - 1].lineNumber < checklist.unreadable[i].lineNumber);
+    }
 
     std::vector<TChecksumEntry> entries;
     for (const TChecklistItem& item : checklist.items) {
