@@ -12,7 +12,8 @@
 // 64: SHA-256). A leading backslash marks GNU's escaped line, in whose name "\\", "\n" and "\r"
 // stand for a backslash, LF and CR. Leading blanks are passed over; blank lines and lines that
 // start with ";" or "#" are comments. Everything else, and any line longer than
-// kMaxChecksumLineBytes or holding a NUL, is an unreadable line.
+// kMaxChecksumLineBytes or holding a NUL, is an unreadable line, kept with its number and why.
+// A name on another machine than the checksum file's is listed with its refusal.
 #include <cstddef>
 #include <functional>
 #include <optional>
