@@ -89,6 +89,10 @@ void TDigestList::Verify(const TChecklist& checklist, TBusyDrop& busy) {
             lines.Add(CheckNameLine(item));
             lines.Add(CheckResultLine(result));
         },
+        [&lines](const TUnreadableLine& line) {
+            lines.Add(UnreadableLineHeading(line));
+            lines.Add(UnreadableLineResult(line));
+        },
         busy);
     lines.Add(CheckSummaryLine(tally));
 }

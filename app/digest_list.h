@@ -28,8 +28,9 @@ class TDigestList {
     // Lists each file's name and digest, as entries. Stops at the first file that cannot be
     // read, and on Esc with whole entries only.
     void ListFiles(const TStrings& files, TBusyDrop& busy);
-    // Lists each checked file's name and result, then the tally. Stops on Esc with whole items
-    // only; a file that cannot be read does not stop it.
+    // Lists each checked file's name and result, and each unreadable line's number and why, in
+    // the checksum file's order, then the tally. Stops on Esc with whole items only; a file that
+    // cannot be read does not stop it.
     void Verify(const TChecklist& checklist, TBusyDrop& busy);
 
   private:

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "checksum/checksum_file.h"
+#include "checksum/checksum_file_patterns.h"
 #include "checksum/checksum_writer.h"
 #include "framework/busy_drop.h"
 #include "framework/clipboard.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-const TFileFilter kChecksumFiles{"チェックサム ファイル (*.md5;*.sha256;*.txt)",
-                                 "*.md5;*.sha256;*.txt"};
+const TFileFilter kChecksumFiles{"チェックサム ファイル (" + ChecksumFilePatterns() + ")",
+                                 ChecksumFilePatterns()};
 const TFileFilter kAllFiles{"すべてのファイル (*.*)", "*.*"};
 
 std::string FolderOf(const std::string& name) {

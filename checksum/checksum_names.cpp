@@ -20,12 +20,16 @@ bool StartsWith(std::string_view text, std::string_view start) {
     return text.substr(0, start.size()) == start;
 }
 
-std::string WithBackslashes(std::string_view name) {
+std::string WithSeparator(std::string_view name, char separator) {
     std::string out(name);
     for (char& c : out)
-        if (c == '/')
-            c = '\\';
+        if (IsSeparator(c))
+            c = separator;
     return out;
+}
+
+std::string WithBackslashes(std::string_view name) {
+    return WithSeparator(name, '\\');
 }
 
 // Components between separators, empty ones kept, so positions line up with the text.
@@ -106,25 +110,25 @@ TRootedName SplitRoot(std::string_view name) {
     return {TRootedName::Relative, {}, name};
 }
 
-// "\\?\C:\x" and "\\?\UNC\server\share\x" in their plain spelling; none for other device forms.
+// "\\?\C:\x" and the ways to a share, "\\?\UNC\server\share\x" (also "\\.\UNC\..." and
+// "\??\UNC\...", which reach the same server), in their plain spelling; none for other device
+// forms.
 std::optional<std::string_view> WithoutDevicePrefix(std::string_view name, std::string& storage) {
     if (name.size() < 4 || !IsSeparator(name[0]))
         return name;
     const std::string spelt = WithBackslashes(name.substr(0, 8));
-    if (StartsWith(spelt, "\\\\?\\")) {
-        const std::string_view rest = name.substr(4);
-        if (rest.size() >= 3 && IsAsciiLetter(rest[0]) && rest[1] == ':' && IsSeparator(rest[2]))
-            return rest;
-        if (spelt.size() == 8 && AsciiFolderNamesEqual(spelt.substr(4, 3), "UNC") &&
-            spelt[7] == '\\') {
-            storage = "\\\\" + std::string(name.substr(8));
-            return storage;
-        }
-        return std::nullopt;
+    const bool literal = StartsWith(spelt, "\\\\?\\");
+    if (!literal && !StartsWith(spelt, "\\\\.\\") && !StartsWith(spelt, "\\??\\"))
+        return name;
+    if (spelt.size() == 8 && AsciiFolderNamesEqual(spelt.substr(4, 3), "UNC") && spelt[7] == '\\') {
+        storage = "\\\\" + std::string(name.substr(8));
+        return storage;
     }
-    if (StartsWith(spelt, "\\\\.\\") || StartsWith(spelt, "\\??\\"))
-        return std::nullopt;
-    return name;
+    const std::string_view rest = name.substr(4);
+    if (literal && rest.size() >= 3 && IsAsciiLetter(rest[0]) && rest[1] == ':' &&
+        IsSeparator(rest[2]))
+        return rest;
+    return std::nullopt;
 }
 
 // Appends the components of path to parts, resolving "." and ".." by name.
@@ -180,7 +184,27 @@ std::string NameRelativeTo(std::string_view name, std::string_view folder,
     const std::string_view rest = name.substr(consumed);
     if (rest.empty())
         return WithBackslashes(name);
-    return WithBackslashes(rest);
+    return WithSeparator(rest, '/');
+}
+
+std::optional<std::string> MachineOf(std::string_view name) {
+    std::string storage;
+    const std::optional<std::string_view> plain = WithoutDevicePrefix(name, storage);
+    if (!plain)
+        return std::nullopt;
+    const TRootedName rooted = SplitRoot(*plain);
+    if (rooted.kind != TRootedName::Absolute || !StartsWith(rooted.root, "\\\\"))
+        return std::nullopt;
+    const std::string_view server = std::string_view(rooted.root).substr(2);
+    return std::string(server.substr(0, server.find('\\')));
+}
+
+bool NamesAnotherMachine(std::string_view listed, std::string_view checksumFileName) {
+    const std::optional<std::string> machine = MachineOf(listed);
+    if (!machine)
+        return false;
+    const std::optional<std::string> home = MachineOf(checksumFileName);
+    return !home || !AsciiFolderNamesEqual(*machine, *home);
 }
 
 TListedNameResolver::TListedNameResolver(std::string_view checksumFolder) {

@@ -22,8 +22,8 @@ bool AsciiFolderNamesEqual(std::string_view a, std::string_view b);
 // The folder part of a file's name: everything before its last separator; empty for a bare name.
 std::string_view FolderOf(std::string_view fileName);
 
-// name relative to folder, with "\" separators, when name lies in folder or below it; otherwise
-// name itself, with "\" separators.
+// name relative to folder, with "/" separators (which Windows reads as well as md5sum on Unix
+// does), when name lies in folder or below it; otherwise name itself, with "\" separators.
 std::string NameRelativeTo(std::string_view name, std::string_view folder,
                            const FolderNamesEqual& equal = AsciiFolderNamesEqual);
 
@@ -49,6 +49,18 @@ struct TResolvedName {
     std::optional<std::string> fullName;
     std::string_view refusal;
 };
+
+// The server a name reaches, when it is a network name in any spelling ("\\server\share\x",
+// "//server/share/x", "\\?\UNC\server\share\x", "\\.\UNC\..."); none for a local name,
+// relative or absolute, and for a name ResolveListedName refuses anyway.
+std::optional<std::string> MachineOf(std::string_view name);
+
+// Whether a checksum file's listed name reaches a machine other than the one the checksum file
+// (its full name) lies on. Opening such a name would connect to that machine, and Windows offers
+// it the user's credentials: a checksum file from elsewhere could name any server. Server names
+// are compared as AsciiFolderNamesEqual compares: two spellings of one machine
+// ("server", "server.example.com", an address) count as two, which only refuses more.
+bool NamesAnotherMachine(std::string_view listed, std::string_view checksumFileName);
 
 // ResolveListedName for many names from one checksum file, its folder taken apart once.
 class TListedNameResolver {

@@ -291,12 +291,12 @@ void RefuseOversizedChecksumFile(std::string_view checksumFileName) {
 }
 
 TChecklist ReadChecklist(std::string_view bytes, std::string_view checksumFileName,
-                         const AnsiDecoder& ansi) {
+                         const AnsiDecoder& ansi, std::optional<std::string_view> lookupFolder) {
     if (bytes.size() > kMaxChecksumFileBytes)
         RefuseOversizedChecksumFile(checksumFileName);
     bool wholeTextChecked;
     const std::string text = DecodeChecksumText(bytes, ansi, wholeTextChecked);
-    const TListedNameResolver resolver(FolderOf(checksumFileName));
+    const TListedNameResolver resolver(lookupFolder.value_or(FolderOf(checksumFileName)));
     const TChecksumFileKind kind = ChecksumFileKindOf(checksumFileName);
 
     TChecklist checklist;
@@ -320,8 +320,14 @@ TChecklist ReadChecklist(std::string_view bytes, std::string_view checksumFileNa
             ++checklist.unreadableLines;
             continue;
         }
-        checklist.items.push_back(
-            {std::move(*resolved.fullName), parsed.algorithm, LowerHex(parsed.hex), lineNumber});
+        std::string refusal;
+        if (NamesAnotherMachine(parsed.name, checksumFileName))
+            refusal =
+                "別のコンピューター \"" + MachineOf(parsed.name).value_or("") +
+                "\" のファイルは、チェックサムファイルが同じコンピューターにあるときだけ開きます";
+        checklist.items.push_back({std::move(*resolved.fullName), parsed.algorithm,
+                                   LowerHex(parsed.hex), lineNumber, parsed.name,
+                                   std::move(refusal)});
     }
     if (checklist.items.empty())
         throw EChecksumFileError("チェックサムファイル " + Quoted(checksumFileName) +

@@ -17,9 +17,11 @@
 // file only a line that is no other form is read as one. Leading blanks are passed over; blank
 // lines and lines that start with ";" or "#" are comments. Everything else, any line longer than
 // kMaxChecksumLineBytes or holding a NUL, and any line whose name ResolveListedName refuses, is
-// an unreadable line, with its reason.
+// an unreadable line, with its reason. A name on another machine than the checksum file's is
+// listed with its refusal.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +45,12 @@ using AnsiDecoder = std::function<std::string(std::string_view bytes)>;
 struct TChecklistItem {
     std::string fullName;  // WTF-8, resolved as ResolveListedName does
     TDigestAlgorithm algorithm = TDigestAlgorithm::Md5;
-    std::string expectedHex;     // lower case
-    std::size_t lineNumber = 0;  // 1-based, in the checksum file
+    std::string expectedHex;      // lower case
+    std::size_t lineNumber = 0;   // 1-based, in the checksum file
+    std::string listedName = {};  // as the line gives it, unescaped
+    // Why the file is not to be opened at all (a name on another machine, NamesAnotherMachine);
+    // empty for a file to check.
+    std::string refusal = {};
 };
 
 // A line that is not read, and why (a fixed text for the user).
@@ -84,10 +90,12 @@ TChecksumLineReading ReadChecksumLine(std::string_view line, TChecksumFileKind k
 std::string DecodeChecksumText(std::string_view bytes, const AnsiDecoder& ansi);
 
 // Reads a whole checksum file. checksumFileName is its full name: relative names in it are
-// taken from its folder, and messages name it. Raises EChecksumFileError for a file larger than
-// kMaxChecksumFileBytes or without one readable line.
+// taken from its folder, or from lookupFolder (a full name) when one is given, and messages name
+// it. Raises EChecksumFileError for a file larger than kMaxChecksumFileBytes or without one
+// readable line.
 TChecklist ReadChecklist(std::string_view bytes, std::string_view checksumFileName,
-                         const AnsiDecoder& ansi);
+                         const AnsiDecoder& ansi,
+                         std::optional<std::string_view> lookupFolder = std::nullopt);
 
 // The refusal of a checksum file larger than kMaxChecksumFileBytes, for readers that look at
 // the size before reading.

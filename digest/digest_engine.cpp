@@ -1,6 +1,7 @@
 #include "digest/digest_engine.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "digest/digests.h"
 #include "digest/stream_pieces.h"
@@ -61,6 +62,20 @@ void TDigestRun::Stop() {
         stopping_ = true;
     }
     news_.notify_all();
+}
+
+void TDigestRun::AddWorkers(int threads) {
+    const int wanted = std::min(threads, static_cast<int>(items_.size()));
+    if (wanted <= static_cast<int>(workers_.size()) || Done())
+        return;
+    // Room first, so that a thread once started is never lost to a failed reallocation.
+    workers_.reserve(static_cast<std::size_t>(wanted));
+    try {
+        while (static_cast<int>(workers_.size()) < wanted)
+            workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        // The workers there are go on with the items.
+    }
 }
 
 void TDigestRun::Work() {

@@ -82,6 +82,10 @@ class TDigestRun {
     std::int64_t TakeBytesDone();
     // Gives up the items in hand within a buffer's worth of work; nothing more is reported.
     void Stop();
+    // Raises the worker threads to threads (never more than the items), from the thread that
+    // owns the run: a run may start with few while it is still unknown how many suit its files.
+    // Fewer join when the system makes no more threads.
+    void AddWorkers(int threads);
 
   private:
     enum class TState { Waiting, Opened, Finished };

@@ -14,10 +14,11 @@ void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress
         progress.Advance(0);
     }
     progress.SetTotal(total);
+    TFileDigestWorkers workers(std::move(names));
     TWindowAliveWait waiting;
     TListingRun how;
-    how.options.threads = FileDigestThreads(names);
+    how.options.threads = workers.AtStart();
     waiting.Wire(how.options);
-    how.wait = waiting.Wait();
+    how.wait = workers.Widening(waiting.Wait());
     ListDigests(files, lines, SequentialFileOpener(), progress, how, algorithm);
 }

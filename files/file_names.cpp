@@ -43,6 +43,19 @@ std::wstring ShownPath(const std::wstring& name) {
     return Wide(PathForMessages(Units(name), SystemFullPath));
 }
 
+std::string CurrentFolder() {
+    std::wstring folder(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+        if (length < folder.size()) {
+            folder.resize(length);
+            return WideToUtf8(folder);
+        }
+        folder.resize(length);  // the size asked for, its end included
+    }
+}
+
 std::string OwnProgramPath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {

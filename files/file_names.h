@@ -18,6 +18,9 @@ std::wstring OpenablePath(const std::wstring& name);
 // system's full path of it; never the "\\?\" form made for opening.
 std::wstring ShownPath(const std::wstring& name);
 
+// The process's current folder, as a full name (UTF-8, WTF-8).
+std::string CurrentFolder();
+
 // The running program's own file (UTF-8, WTF-8), however long its path and whatever characters
 // it holds.
 std::string OwnProgramPath();

@@ -45,8 +45,22 @@ void PutOnClipboard(const std::wstring& text) {
 // What a file dialog showed and what was asked on the way.
 struct DialogSeen {
     std::string caption, suggestedName;
+    std::vector<std::string> fileTypes;  // its file-type list, as the user sees it
     bool askedToOverwrite = false;
 };
+
+// The entries of a combo box.
+std::vector<std::string> ComboEntries(HWND combo) {
+    std::vector<std::string> entries;
+    const LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring text(static_cast<std::size_t>(::SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)),
+                          L'\0');
+        ::SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        entries.push_back(WideToUtf8(text));
+    }
+    return entries;
+}
 
 // Answers the next file dialog as the user does: types name into its name box and presses OK,
 // and Yes to its question whether to replace a file.
@@ -60,6 +74,7 @@ class AnswerFileDialog {
                       return false;
                   seen.caption = WindowText(dialog_);
                   seen.suggestedName = WindowText(NameBox());
+                  seen.fileTypes = ComboEntries(::GetDlgItem(dialog_, 0x470));  // cmb1
                   ::SetWindowTextW(NameBox(), Utf8ToWide(name).c_str());
                   ::PostMessageW(dialog_, WM_COMMAND, IDOK, 0);
                   return false;
@@ -293,5 +308,47 @@ TEST_F(DigestListMenuTest, ALongVerificationShowsItsShareAndStopsOnEscWithWholeI
     EXPECT_TRUE(caption.ends_with("%")) << caption;
     EXPECT_EQ(MemoText(), a + "\r\n" + kAbcMd5 + "  一致");
     EXPECT_EQ(WindowText(window), "Varrow");
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(DigestListMenuTest, SubfoldersAreSavedWithSlashesAndBadLinesAreShownInTheirPlaces) {
+    dir.Folder("sub");
+    dir.Folder("sub\\\xE6\xB7\xB1\xE3\x81\x84");  // sub\深い
+    const std::string a = dir.File("a.txt", "abc");
+    const std::string nested =
+        dir.File("sub\\\xE6\xB7\xB1\xE3\x81\x84\\\xE3\x83\x8D\xE3\x82\xB9\xE3\x83\x88.txt", "");
+    SendDrop(form->Panel2->WindowHandle(), {a, nested});
+    const std::string sums = dir.Path("sums.md5");
+    const std::vector<std::string> fileTypes = {
+        "チェックサム ファイル (*.md5;*.md5sum;*.sha1;*.sha1sum;*.sha256;*.sha256sum;*.sha512;"
+        "*.sha512sum;*.sfv;*SUMS;*SUMS.txt)",
+        "すべてのファイル (*.*)"};
+    {
+        AnswerFileDialog answer(sums);
+        Press('S', {VK_CONTROL});
+        EXPECT_EQ(answer.seen.fileTypes, fileTypes);
+    }
+    EXPECT_EQ(ContentOf(sums),
+              std::string(kAbcMd5) +
+                  " *a.txt\r\nd41d8cd98f00b204e9800998ecf8427e *sub/\xE6\xB7\xB1\xE3"
+                  "\x81\x84/\xE3\x83\x8D\xE3\x82\xB9\xE3\x83\x88.txt\r\n");
+
+    dir.File("sums.md5", "not a line\r\n" + ContentOf(sums) +
+                             "900150983cd24fb0d6963f7d28e17f72 *\\\\server\\share\\a.txt\r\n" +
+                             std::string(32, '0') + " *C:a.txt\r\n");
+    MenuByRightClick({'L'});
+    {
+        AnswerFileDialog answer(sums);
+        Press('O', {VK_CONTROL});
+        EXPECT_EQ(answer.seen.fileTypes, fileTypes);
+    }
+    EXPECT_EQ(
+        MemoText(),
+        "1 行目\r\n読めない行: チェックサムの行の形ではありません\r\n" + a + "\r\n" + kAbcMd5 +
+            "  一致\r\n" + nested + "\r\nd41d8cd98f00b204e9800998ecf8427e  一致\r\n" +
+            "\\\\server\\share\\a.txt\r\n開けません: 別のコンピューター \"server\" のファイルは、"
+            "チェックサムファイルが同じコンピューターにあるときだけ開きます\r\n5 行目\r\n"
+            "読めない行: チェックサムファイルからは開かない形のファイル名です\r\n"
+            "検証結果: 一致 2 / 不一致 0 / 開けません 1 / 読めない行 2");
     EXPECT_TRUE(boxes.Boxes().empty());
 }

@@ -149,6 +149,53 @@ TEST(ChecksumReader, LinesInNoFormAreCountedAndTheRestIsReadInOrder) {
     EXPECT_EQ(checklist.items[1].fullName, R"(C:\sums\last)");
     EXPECT_EQ(checklist.items[1].lineNumber, 6u + std::size(unreadable));
     EXPECT_EQ(checklist.unreadableLines, std::size(unreadable));
+    ASSERT_EQ(checklist.unreadable.size(), std::size(unreadable));
+    for (std::size_t i = 0; i < std::size(unreadable); ++i) {
+        EXPECT_EQ(checklist.unreadable[i].lineNumber, 6 + i) << unreadable[i].substr(0, 60);
+        EXPECT_FALSE(checklist.unreadable[i].reason.empty()) << unreadable[i].substr(0, 60);
+    }
+}
+
+TEST(ChecksumReader, NamesAreKeptAsListedAndLookedUpFromTheFolderAskedFor) {
+    const std::string text = kMd5 + " *sub/a.iso\n" + kMd5 + " *..\\b.iso\n" + kMd5 +
+                             " *\\top.iso\n" + kMd5 + " *D:\\c.iso\n";
+    const TChecklist fromItsFolder = ReadChecklist(text, kSumsFile, kNeverAnsi);
+    const TChecklist fromElsewhere =
+        ReadChecklist(text, kSumsFile, kNeverAnsi, std::string_view(R"(E:\work\here)"));
+    const char* const listed[] = {"sub/a.iso", R"(..\b.iso)", R"(\top.iso)", R"(D:\c.iso)"};
+    const char* const fromFolder[] = {R"(C:\sums\sub\a.iso)", R"(C:\b.iso)", R"(C:\top.iso)",
+                                      R"(D:\c.iso)"};
+    const char* const fromWork[] = {R"(E:\work\here\sub\a.iso)", R"(E:\work\b.iso)",
+                                    R"(E:\top.iso)", R"(D:\c.iso)"};
+    ASSERT_EQ(fromItsFolder.items.size(), 4u);
+    ASSERT_EQ(fromElsewhere.items.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(fromItsFolder.items[i].listedName, listed[i]);
+        EXPECT_EQ(fromElsewhere.items[i].listedName, listed[i]);
+        EXPECT_EQ(fromItsFolder.items[i].fullName, fromFolder[i]);
+        EXPECT_EQ(fromElsewhere.items[i].fullName, fromWork[i]);
+    }
+}
+
+TEST(ChecksumReader, ANameOnAnotherMachineIsListedWithItsRefusalUnlessTheFileLiesThere) {
+    const std::string text = kMd5 + " *a.iso\n" + kMd5 + " *\\\\server\\share\\x.iso\n" + kMd5 +
+                             " *//?/UNC/server/share/y.iso\n";
+    const std::string refusal =
+        "別のコンピューター \"server\" のファイルは、チェックサムファイルが同じコンピューターにある"
+        "ときだけ開きます";
+    const TChecklist local = ReadChecklist(text, kSumsFile, kNeverAnsi);
+    ASSERT_EQ(local.items.size(), 3u);
+    EXPECT_EQ(local.items[0].refusal, "");
+    EXPECT_EQ(local.items[1].refusal, refusal);
+    EXPECT_EQ(local.items[1].fullName, R"(\\server\share\x.iso)");
+    EXPECT_EQ(local.items[2].refusal, refusal);
+    EXPECT_EQ(local.unreadableLines, 0u);
+
+    const TChecklist there = ReadChecklist(text, R"(\\SERVER\other\sums.md5)", kNeverAnsi);
+    ASSERT_EQ(there.items.size(), 3u);
+    for (const TChecklistItem& item : there.items)
+        EXPECT_EQ(item.refusal, "") << item.fullName;
+    EXPECT_EQ(there.items[0].fullName, R"(\\SERVER\other\a.iso)");
 }
 
 TEST(ChecksumReader, SfvFilesAreReadAsSfvToolsWriteThem) {

@@ -17,7 +17,7 @@ TEST(ChecksumWriter, OneAlgorithmIsWrittenInBinaryModeWithCrlfAndNoByteOrderMark
     };
     EXPECT_EQ(
         ChecksumFileText(entries, R"(C:\data\checksums.md5)"),
-        kMd5 + " *a.iso\r\n" + kMd5 + " *sub\\b.bin\r\n" + kMd5 + " *D:\\elsewhere\\c.txt\r\n");
+        kMd5 + " *a.iso\r\n" + kMd5 + " *sub/b.bin\r\n" + kMd5 + " *D:\\elsewhere\\c.txt\r\n");
     EXPECT_EQ(ChecksumClipboardText(entries), kMd5 + " *C:\\data\\a.iso\r\n" + kMd5 +
                                                   " *C:\\data\\sub\\b.bin\r\n" + kMd5 +
                                                   " *D:\\elsewhere\\c.txt\r\n");

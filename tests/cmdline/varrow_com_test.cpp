@@ -12,6 +12,7 @@
 
 #include "cmdline_fixtures.h"
 #include "files/text_encoding.h"
+#include "framework/system_error.h"
 #include "tests/support/gui.h"
 #include "tests/support/temp_dir.h"
 
@@ -173,7 +174,7 @@ TEST(CommandLine, CheckSaysWhatMd5sumCheckSaysAndSumsUpFailuresOnStandardError) 
     const Outcome good = RunFromBatch(dir, files, "/check sums.sha256");
     std::string expected;
     for (const CommandFixture& fixture : kCommandFixtures)
-        expected += dir.Path("files\\") + fixture.name + ": OK\r\n";
+        expected += std::string(fixture.name) + ": OK\r\n";
     EXPECT_EQ(good.out, expected);
     EXPECT_EQ(good.err, "");
     EXPECT_EQ(good.exitCode, 0);
@@ -185,13 +186,66 @@ TEST(CommandLine, CheckSaysWhatMd5sumCheckSaysAndSumsUpFailuresOnStandardError) 
     sums += "this is no checksum line\n";
     dir.File("files\\sums.md5", sums);
     const Outcome bad = RunFromBatch(dir, files, "/check sums.md5 nosuch.md5");
-    EXPECT_EQ(bad.out, dir.Path("files\\abc.txt") + ": FAILED\r\n" + dir.Path("files\\empty.bin") +
-                           ": OK\r\n" + dir.Path("files\\gone.bin") + ": FAILED open or read\r\n");
+    EXPECT_EQ(bad.out, "abc.txt: FAILED\r\nempty.bin: OK\r\ngone.bin: FAILED open or read\r\n");
+    // Why, as md5sum -c tells it, and the line that could not be read, in the file's order.
     EXPECT_TRUE(bad.err.starts_with(
+        "gone.bin: " + SystemErrorText(ERROR_FILE_NOT_FOUND) +
+        "\r\nsums.md5: 4 行目: チェックサムの行の形ではありません\r\n"
         "検証結果: 一致 1 / 不一致 1 / 開けません 1 / 読めない行 1\r\nファイル \"" +
         dir.Path("files\\nosuch.md5") + "\". "))
         << bad.err;
     EXPECT_EQ(bad.exitCode, 1);
+}
+
+TEST(CommandLine, CheckLooksNamesUpFromTheCurrentFolderAndPrintsThemAsListedAsMd5sumDoes) {
+    TempDir dir;
+    const std::string top = dir.Folder("top");
+    const std::string sub = dir.Folder("top\\sub");
+    dir.File("top\\sub\\a.txt", "abc");
+    dir.File("top\\sub\\b.txt", "");
+    const std::string okA = "900150983cd24fb0d6963f7d28e17f72";
+    const std::string okB = "d41d8cd98f00b204e9800998ecf8427e";
+
+    // Written from the folder above into the subfolder: names relative to the folder above.
+    const Outcome fromAbove = RunFromBatch(dir, top, "/md5 sub\\*.txt");
+    EXPECT_EQ(fromAbove.out, okA + " *sub\\a.txt\r\n" + okB + " *sub\\b.txt\r\n");
+    dir.File("top\\sub\\sums.md5", fromAbove.out + okA + " *sub/a.txt\r\n");
+    const Outcome above = RunFromBatch(dir, top, "/check sub\\sums.md5");
+    EXPECT_EQ(above.out, "sub\\a.txt: OK\r\nsub\\b.txt: OK\r\nsub/a.txt: OK\r\n");
+    EXPECT_EQ(above.err, "");
+    EXPECT_EQ(above.exitCode, 0);
+    // From inside, those names name nothing, as with md5sum -c.
+    const Outcome inside = RunFromBatch(dir, sub, "/check sums.md5");
+    EXPECT_EQ(inside.out,
+              "sub\\a.txt: FAILED open or read\r\nsub\\b.txt: FAILED open or read\r\n"
+              "sub/a.txt: FAILED open or read\r\n");
+    EXPECT_EQ(inside.exitCode, 1);
+
+    // Written from inside: checked from inside, and from above by its relative name.
+    const Outcome fromInside = RunFromBatch(dir, sub, "/md5 *.txt");
+    dir.File("top\\sub\\here.md5", fromInside.out);
+    const Outcome here = RunFromBatch(dir, sub, "/check here.md5");
+    EXPECT_EQ(here.out, "a.txt: OK\r\nb.txt: OK\r\n");
+    EXPECT_EQ(here.exitCode, 0);
+    const Outcome upThere = RunFromBatch(dir, top, "/check sub\\here.md5");
+    EXPECT_EQ(upThere.out, "a.txt: FAILED open or read\r\nb.txt: FAILED open or read\r\n");
+    EXPECT_EQ(upThere.exitCode, 1);
+}
+
+TEST(CommandLine, CheckOpensNoNameOnAnotherMachineAndSaysWhy) {
+    TempDir dir;
+    const std::string folder = dir.Folder("files");
+    dir.File("files\\a.txt", "abc");
+    dir.File("files\\sums.md5",
+             "900150983cd24fb0d6963f7d28e17f72 *//server/share/a.txt\r\n"
+             "900150983cd24fb0d6963f7d28e17f72 *a.txt\r\n");
+    const Outcome outcome = RunFromBatch(dir, folder, "/check sums.md5");
+    EXPECT_EQ(outcome.out, "//server/share/a.txt: FAILED open or read\r\na.txt: OK\r\n");
+    EXPECT_EQ(outcome.err,
+              "//server/share/a.txt: 別のコンピューター \"server\" のファイルは、チェックサムファイ"
+              "ルが同じコンピューターにあるときだけ開きます\r\n"
+              "検証結果: 一致 1 / 不一致 0 / 開けません 1 / 読めない行 0\r\n");
+    EXPECT_EQ(outcome.exitCode, 1);
 }
 
 TEST(CommandLine, ExitCodesThroughErrorlevel) {

@@ -303,3 +303,37 @@ TEST(DigestEngine, ThreadsFollowTheCoresUpToEightAndOneOnASeekingDisk) {
     EXPECT_EQ(DigestThreadCount(8, false, 3), 3);
     EXPECT_EQ(DigestThreadCount(2, true, 100, 4), 4);  // asked for by a benchmark
 }
+
+TEST(DigestEngine, WorkersAddedToARunningRunTakeTheItemsStillWaiting) {
+    // The first two files wait at a gate: one worker holds one of them, two hold both.
+    FakeFiles fake;
+    Gate gate;
+    std::vector<TDigestItem> items;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = std::to_string(i);
+        fake.files[name].bytes = PatternBytes(1000 + i);
+        if (i < 2)
+            fake.files[name].waitAt = &gate;
+        items.push_back({name, TDigestAlgorithm::Md5});
+    }
+    TDigestRunOptions options;
+    options.threads = 1;
+    TDigestRun run(items, fake.Opener(), options);
+    run.AddWorkers(2);
+    run.AddWorkers(1);  // never fewer
+    // Both gated files open at once only with the second worker; a missing one hangs no test.
+    for (int i = 0; i < 10'000 && fake.alive < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(fake.alive, 2);
+    gate.Open();
+    std::vector<std::string> finished;
+    while (!run.Done()) {
+        while (std::optional<TDigestEvent> event = run.Take())
+            if (event->kind == TDigestEvent::TKind::Finished)
+                finished.push_back(event->outcome.hex);
+        run.WaitForNews(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(finished.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(finished[i], HexOf(fake.files[items[i].name].bytes));
+}

@@ -73,8 +73,11 @@ void ReadWriteAndReadAgain(std::string_view bytes, std::string_view kSumsFile) {
     Require(!checklist.items.empty());
     Require(checklist.unreadable.size() ==
             std::min(checklist.unreadableLines, kMaxKeptUnreadableLines));
-    for (const TUnreadableLine& line : checklist.unreadable)
-        Require(!line.reason.empty() && line.lineNumber > 0);
+    for (std::size_t i = 0; i < checklist.unreadable.size(); ++i) {
+        Require(!checklist.unreadable[i].reason.empty() && checklist.unreadable[i].lineNumber > 0);
+        Require(i == 0 ||
+                checklist.unreadable[i - 1].lineNumber < checklist.unreadable[i].lineNumber);
+    }
 
     std::vector<TChecksumEntry> entries;
     for (const TChecklistItem& item : checklist.items) {
