@@ -53,7 +53,11 @@ std::string CheckResultLine(const TCheckResult& result) {
         case TCheckOutcome::Unopenable:
             break;
     }
-    return "開けません: " + result.errorText;
+    return UnopenableLine(result.errorText);
+}
+
+std::string UnopenableLine(const std::string& systemText) {
+    return "開けません: " + systemText;
 }
 
 std::string ScriptCheckLine(const TChecklistItem& item, const TCheckResult& result) {

@@ -37,6 +37,10 @@ std::string CheckNameLine(const TChecklistItem& item);
 // The second line: "<hex>  一致", "<hex>  不一致" or "開けません: <system text>".
 std::string CheckResultLine(const TCheckResult& result);
 
+// The line beneath a file's name that tells why it could not be opened or read, also in the
+// digest list: "開けません: <system text>".
+std::string UnopenableLine(const std::string& systemText);
+
 // md5sum -c's line, which scripts read: "<name>: OK", "<name>: FAILED" or
 // "<name>: FAILED open or read", the name as CheckNameLine gives it.
 std::string ScriptCheckLine(const TChecklistItem& item, const TCheckResult& result);
