@@ -140,7 +140,12 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
         command.kind = TCommandKind::Digest;
         command.algorithm =
             IsSwitch(verb, "/md5") ? TDigestAlgorithm::Md5 : TDigestAlgorithm::Sha256;
-        command.names = NamesFrom(args, 1, "ファイル");
+        command.names = NamesFrom(args, 1, "ファイル", [&](std::size_t i) -> std::size_t {
+            if (!IsSwitch(args[i], "/recurse"))
+                return 0;
+            command.folderContents = true;
+            return 1;
+        });
         return command;
     }
     if (IsSwitch(verb, "/check")) {
@@ -186,4 +191,12 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
     if (LooksLikeSwitch(verb))
         throw EUsageError("不明なスイッチです: " + verb);
     throw EUsageError("コマンドのスイッチ (/md5、/sha256、/check、/stamp) がありません");
+}
+
+bool IsNamesOnly(const std::vector<std::string>& args) {
+    for (const std::string& word : args) {
+        if (LooksLikeSwitch(word))
+            return false;
+    }
+    return true;
 }
