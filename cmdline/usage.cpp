@@ -5,9 +5,10 @@ const std::vector<std::string_view>& UsageLines() {
         "使い方:",
         "  varrow",
         "      ウィンドウを開きます。",
-        "  varrow /md5 ファイル...",
-        "  varrow /sha256 ファイル...",
+        "  varrow /md5 [/recurse] ファイル...",
+        "  varrow /sha256 [/recurse] ファイル...",
         "      ファイルのダイジェストを 1 行ずつ \"16進数 *ファイル名\" の形で出力します。",
+        "      /recurse フォルダーの中のファイルも計算します",
         "  varrow /check チェックサムファイル...",
         "      チェックサムファイルに書かれたファイルを検証し、1 行ずつ \"ファイル名: OK\"、",
         "      \"ファイル名: FAILED\" (不一致) か \"ファイル名: FAILED open or read\" "
