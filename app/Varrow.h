@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/digest_list.h"
+#include "app/drop_choices.h"
 #include "app/stamp_menu.h"
 #include "dropfiles/NewCtrls.h"
 #include "framework/forms.h"
@@ -36,6 +37,8 @@ class TfrmVarrow : public TForm {
 
     // The clock the presets read; tests put their own in its place.
     LocalClock* Clock;
+    // The drop choices both areas' menus offer.
+    DropChoices Choices;
     // The stamping area's menu, with the options and the undo record of stamp drops.
     std::unique_ptr<TStampMenu> StampMenu;
     // What the lower panel has listed.

@@ -3,8 +3,11 @@
 #include <optional>
 
 #include "checksum/listed_files.h"
+#include "checksum/verification.h"
 #include "digest/file_digests.h"
+#include "digest/folder_files.h"
 #include "framework/settings.h"
+#include "framework/system_error.h"
 
 namespace {
 
@@ -47,6 +50,34 @@ class TEntryLines final : public TStrings {
     std::optional<std::string> name_;  // a name line whose digest line is still to come
 };
 
+// The lines of a listing that goes on past failures: a name and its digest make an entry; a
+// failed name shows why beneath it and makes none.
+class TGoingOnLines final : public TListingLines {
+  public:
+    TGoingOnLines(TStrings& lines, std::vector<TChecksumEntry>& entries, TDigestAlgorithm algorithm)
+        : lines_(lines), entries_(entries), algorithm_(algorithm) {}
+
+    void Name(const std::string& name) override {
+        name_ = name;
+        lines_.Add(name);
+    }
+    void Digest(const std::string& hex) override {
+        entries_.push_back({name_, algorithm_, hex});
+        lines_.Add(hex);
+    }
+    void Failure(const TDigestOutcome& outcome) override {
+        lines_.Add(UnopenableLine(outcome.systemCode != 0 ? SystemErrorText(outcome.systemCode)
+                                                          : outcome.message));
+    }
+    void TakeBackName() override { lines_.Delete(lines_.Count() - 1); }
+
+  private:
+    TStrings& lines_;
+    std::vector<TChecksumEntry>& entries_;
+    TDigestAlgorithm algorithm_;
+    std::string name_;
+};
+
 }  // namespace
 
 TDigestList::TDigestList(TMemo& memo, TLabel& heading)
@@ -70,13 +101,28 @@ void TDigestList::Clear() {
     entries_.clear();
 }
 
-void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy) {
+void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropChoices& choices) {
     TMemoLines& lines = memo_.Lines();
     // The lines reach the text box at each turn and when the work ends, an error included.
     TMemoUpdate batch(lines);
     busy.OnTurn = [&lines] { lines.Flush(); };
+    const std::vector<TListedName> named =
+        FilesToDigest(files, choices.digestFolderContents, choices.goOnPastFailures, busy);
+    if (choices.goOnPastFailures) {
+        TGoingOnLines goingOn(lines, entries_, algorithm_);
+        ListFileDigestsGoingOn(named, goingOn, busy, algorithm_);
+        return;
+    }
+    // A folder that could not be walked ends the names, after those before it are listed.
+    TStringList names;
+    for (const TListedName& name : named) {
+        if (!name.failed)
+            names.Add(name.name);
+    }
     TEntryLines entryLines(lines, entries_, algorithm_);
-    ListFileDigests(files, entryLines, busy, algorithm_);
+    ListFileDigests(names, entryLines, busy, algorithm_);
+    if (!named.empty() && named.back().failed)
+        std::rethrow_exception(named.back().failed->error);
 }
 
 void TDigestList::Verify(const TChecklist& checklist, TBusyDrop& busy) {

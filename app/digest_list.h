@@ -4,6 +4,7 @@
 // The digest that drops compute is remembered for the user and named in the panel's heading.
 #include <vector>
 
+#include "app/drop_choices.h"
 #include "checksum/checksum_entry.h"
 #include "checksum/checksum_reader.h"
 #include "framework/busy_drop.h"
@@ -25,9 +26,12 @@ class TDigestList {
     bool Empty() const { return memo_.Lines().Count() == 0; }
     void Clear();
 
-    // Lists each file's name and digest, as entries. Stops at the first file that cannot be
-    // read, and on Esc with whole entries only.
-    void ListFiles(const TStrings& files, TBusyDrop& busy);
+    // Lists each file's name and digest, as entries; with choices.digestFolderContents, a folder
+    // stands for the files inside it. Stops at the first file that cannot be read, and on Esc
+    // with whole entries only. With choices.goOnPastFailures every file is tried: a failed one
+    // shows its name and why beneath it (no entry), and one error at the end names the first
+    // failure and counts them all.
+    void ListFiles(const TStrings& files, TBusyDrop& busy, const DropChoices& choices = {});
     // Lists each checked file's name and result, and each unreadable line's number and why, in
     // the checksum file's order, then the tally. Stops on Esc with whole items only; a file that
     // cannot be read does not stop it.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/send_to.h"
 #include "checksum/checksum_file.h"
 #include "checksum/checksum_file_patterns.h"
 #include "checksum/checksum_writer.h"
@@ -51,7 +52,15 @@ void VerifyChecksumFile(TForm& form, TDigestList& list) {
     list.Verify(checklist, busy);
 }
 
-std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list) {
+void ToggleSendTo() {
+    if (InSendToMenu())
+        RemoveFromSendToMenu();
+    else
+        AddToSendToMenu();
+}
+
+std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list,
+                                 DropChoices& choices) {
     const auto listed = [&list] { return !list.Empty(); };
     const auto hasEntries = [&list] { return !list.Entries().empty(); };
     const auto algorithm = [&list](TDigestAlgorithm a) {
@@ -85,6 +94,11 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list) {
         MenuCommand(
             "一覧を消去(&L)", {}, [&list] { list.Clear(); }, listed),
         MenuSeparator(),
+        DropChoiceItem("フォルダーの中のファイルも計算(&F)", choices,
+                       &DropChoices::digestFolderContents),
+        GoOnPastFailuresItem(choices),
+        MenuCheck("[送る] メニューに表示(&T)", ToggleSendTo, InSendToMenu),
+        MenuSeparator(),
         algorithm(TDigestAlgorithm::Md5),
         algorithm(TDigestAlgorithm::Sha256),
     };
@@ -92,8 +106,8 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list) {
 
 }  // namespace
 
-void AttachDigestListMenu(TForm& form, TMemo& memo, TDigestList& list) {
-    auto menu = std::make_shared<TPopupMenu>(MenuTable(form, memo, list));
+void AttachDigestListMenu(TForm& form, TMemo& memo, TDigestList& list, DropChoices& choices) {
+    auto menu = std::make_shared<TPopupMenu>(MenuTable(form, memo, list, choices));
     menu->AddShortcutsTo(form.Shortcuts);
     memo.OnContextMenu = [menu, &form](TWinControl*, POINT at) {
         menu->Popup(form.WindowHandle(), at);

@@ -3,8 +3,9 @@
 // checksum files, clearing, and the digest that drops compute. Its shortcuts work whenever the
 // window is active, from any of its controls.
 #include "app/digest_list.h"
+#include "app/drop_choices.h"
 #include "framework/forms.h"
 
 // Opens the menu on a right-click, the Menu key or Shift+F10 in memo, and binds its shortcuts
-// to form. list lives as long as form.
-void AttachDigestListMenu(TForm& form, TMemo& memo, TDigestList& list);
+// to form. list and choices live as long as form.
+void AttachDigestListMenu(TForm& form, TMemo& memo, TDigestList& list, DropChoices& choices);

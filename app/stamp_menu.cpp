@@ -5,8 +5,13 @@
 #include "stamp/file_moment.h"
 #include "stamp/stamp_settings.h"
 
-TStampMenu::TStampMenu(TForm& form, TDateTimePicker& datePicker, TDateTimePicker& timePicker)
-    : form_(form), datePicker_(datePicker), timePicker_(timePicker), options_(LoadStampOptions()) {
+TStampMenu::TStampMenu(TForm& form, TDateTimePicker& datePicker, TDateTimePicker& timePicker,
+                       DropChoices& choices)
+    : form_(form),
+      datePicker_(datePicker),
+      timePicker_(timePicker),
+      options_(LoadStampOptions()),
+      choices_(choices) {
     const auto timeItem = [this](const char* caption, bool StampTimes::*time) {
         return MenuCheck(
             caption, [this, time] { ToggleTime(time); },
@@ -24,6 +29,7 @@ TStampMenu::TStampMenu(TForm& form, TDateTimePicker& datePicker, TDateTimePicker
         timeItem("アクセス日時(&A)", &StampTimes::lastAccess),
         MenuCheck("フォルダーの中も変更(&R)", [this] { ToggleFolderContents(); },
                   [this] { return options_.folderContents; }),
+        GoOnPastFailuresItem(choices_),
         MenuSeparator(),
         MenuCommand("ファイルの日時を読み込む(&F)...", {}, [this] { ReadTimesFromFile(); }),
     });

@@ -61,7 +61,11 @@ std::string CheckResultLine(const TCheckResult& result) {
         case TCheckOutcome::Unopenable:
             break;
     }
-    return "開けません: " + result.errorText;
+    return UnopenableLine(result.errorText);
+}
+
+std::string UnopenableLine(const std::string& systemText) {
+    return "開けません: " + systemText;
 }
 
 std::string UnreadableLineHeading(const TUnreadableLine& line) {

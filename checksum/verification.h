@@ -45,6 +45,9 @@ std::string CheckResultLine(const TCheckResult& result);
 // "読めない行: <reason>".
 std::string UnreadableLineHeading(const TUnreadableLine& line);
 std::string UnreadableLineResult(const TUnreadableLine& line);
+// The line beneath a file's name that tells why it could not be opened or read, also in the
+// digest list: "開けません: <system text>".
+std::string UnopenableLine(const std::string& systemText);
 
 // md5sum -c's line, which scripts read: "<name>: OK", "<name>: FAILED" or
 // "<name>: FAILED open or read", the name as the checksum file's line gives it, escaped as

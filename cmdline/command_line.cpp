@@ -154,7 +154,12 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
     if (const std::optional<TDigestAlgorithm> algorithm = DigestSwitch(verb)) {
         command.kind = TCommandKind::Digest;
         command.algorithm = *algorithm;
-        command.names = NamesFrom(args, 1, "ファイル");
+        command.names = NamesFrom(args, 1, "ファイル", [&](std::size_t i) -> std::size_t {
+            if (!IsSwitch(args[i], "/recurse"))
+                return 0;
+            command.folderContents = true;
+            return 1;
+        });
         return command;
     }
     if (IsSwitch(verb, "/check")) {
@@ -201,4 +206,12 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
         throw EUsageError("不明なスイッチです: " + verb);
     throw EUsageError(
         "コマンドのスイッチ (/md5、/sha1、/sha256、/sha512、/crc32、/check、/stamp) がありません");
+}
+
+bool IsNamesOnly(const std::vector<std::string>& args) {
+    for (const std::string& word : args) {
+        if (LooksLikeSwitch(word))
+            return false;
+    }
+    return true;
 }

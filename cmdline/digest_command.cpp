@@ -3,12 +3,38 @@
 #include "checksum/checksum_writer.h"
 #include "cmdline/each_name.h"
 #include "digest/file_digest_run.h"
+#include "digest/folder_files.h"
+
+namespace {
+
+// Each folder among the names replaced by the files inside it, as a drop on the digest list
+// with its folder contents walks it; a folder that cannot be walked is an error in its place.
+std::vector<TNamedItem> WithFolderContents(const std::vector<TNamedItem>& named) {
+    std::vector<TNamedItem> files;
+    for (const TNamedItem& item : named) {
+        if (!item.error.empty()) {
+            files.push_back(item);
+            continue;
+        }
+        for (TListedName& file : FilesToDigest(TStringList{item.name}, true, true)) {
+            if (file.failed)
+                files.push_back({{}, file.failed->message});
+            else
+                files.push_back({std::move(file.name), {}});
+        }
+    }
+    return files;
+}
+
+}  // namespace
 
 bool RunDigestCommand(const TCommand& command, TCommandOutput& output) {
     // The files are digested on the engine's workers, opened and read as a drop on the digest
     // list opens and reads them; every line still comes out in the order of the arguments, a
     // pattern that matched nothing in its place among them.
-    const std::vector<TNamedItem> named = ExpandNames(command.names, false);
+    std::vector<TNamedItem> named = ExpandNames(command.names, command.folderContents);
+    if (command.folderContents)
+        named = WithFolderContents(named);
     std::vector<TDigestItem> items;
     std::vector<std::size_t> place;  // of each item in named
     for (std::size_t i = 0; i < named.size(); ++i) {

@@ -14,12 +14,22 @@ std::wstring FullPathOf(const std::wstring& name);
 // system as before. A name holding U+0000 gives an empty path, which opens nothing.
 std::wstring OpenablePath(const std::wstring& name);
 
+// The full path of a name given relative to the current folder, as the shell gives a dropped
+// file's: a full path as it stands; a relative name joined to the current folder by its letters
+// (JoinExactly), so that it still names exactly that file; otherwise (a drive's current folder,
+// a root of its own) the system's full path of it, or the name itself when there is none.
+std::wstring FullNameInCurrentFolder(const std::wstring& name);
+
 // The path that names the file in a message: an exact full path as given, otherwise the
 // system's full path of it; never the "\\?\" form made for opening.
 std::wstring ShownPath(const std::wstring& name);
 
 // The process's current folder, as a full name (UTF-8, WTF-8).
 std::string CurrentFolder();
+// Whether name a lists before name b in a folder listing: case-insensitive Unicode order, as dir
+// lists an NTFS folder; names that differ only in case (a case-sensitive folder may hold both)
+// keep a fixed order.
+bool NameListsBefore(const std::wstring& a, const std::wstring& b);
 
 // The running program's own file (UTF-8, WTF-8), however long its path and whatever characters
 // it holds.

@@ -48,7 +48,10 @@ std::uint32_t PackStampMoment(Moment moment);
 // handle just before it changes and kept there; the record is emptied when the first object is
 // about to change, so a drop that changes nothing leaves the last one's record as it was. The
 // progress counts objects, each closed before it is counted, so a stop raised by progress leaves
-// every object stamped or untouched, and recorded if stamped.
+// every object stamped or untouched, and recorded if stamped. With options.goOnPastFailures every
+// dropped name is tried instead: what fails (a folder that cannot be walked counts as one) is
+// passed over, and at the end, or at a stop with failures before it, EFailuresError names the
+// first failure and counts them all.
 void StampObjects(const TStrings& names, std::uint32_t packedDate, const StampOptions& options,
                   TStampRecord* record = nullptr, TProgress& progress = NoProgress(),
                   FileTimeWriter writeTimes = SetAllFileTimes);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "files/file_names.h"
 #include "files/handles.h"
 #include "framework/system_error.h"
@@ -32,11 +34,11 @@ bool IsLink(const WIN32_FIND_DATAW& found) {
 }
 
 [[noreturn]] void RaiseListError(const std::string& folder, DWORD code) {
-    throw EFolderListError(FileErrorMessage(folder, code, "の中を読み込めません"));
+    throw EFolderListError(FileErrorMessage(folder, code, "の中を読み込めません"), code);
 }
 
-// Adds the folder's files and links to plan and returns its subfolders, both in the order the
-// file system lists them.
+// Adds the folder's files and links to plan and returns its subfolders, both in name order
+// (NameListsBefore), whatever order the file system lists them in.
 std::vector<std::string> ListFolder(const std::string& folder, std::vector<StampItem>& plan,
                                     TProgress& progress) {
     const std::optional<std::wstring> pattern = NameToWide(Join(folder, "*"));
@@ -52,21 +54,33 @@ std::vector<std::string> ListFolder(const std::string& folder, std::vector<Stamp
             return subfolders;
         RaiseListError(folder, code);
     }
+    struct Entry {
+        std::wstring name;
+        StampKind kind;
+    };
+    std::vector<Entry> entries;
     do {
         const std::wstring_view name = found.cFileName;
         if (name == L"." || name == L"..")
             continue;
-        const std::string path = Join(folder, WideToUtf8(name));
-        if (IsLink(found))
-            plan.push_back({path, StampKind::Link});
-        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            subfolders.push_back(path);
-        else
-            plan.push_back({path, StampKind::File});
+        const StampKind kind = IsLink(found) ? StampKind::Link
+                               : (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                                   ? StampKind::Folder
+                                   : StampKind::File;
+        entries.push_back({std::wstring(name), kind});
         progress.Advance(0);
     } while (::FindNextFileW(find.Get(), &found));
     if (const DWORD code = ::GetLastError(); code != ERROR_NO_MORE_FILES)
         RaiseListError(folder, code);
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return NameListsBefore(a.name, b.name); });
+    for (Entry& entry : entries) {
+        std::string path = Join(folder, WideToUtf8(entry.name));
+        if (entry.kind == StampKind::Folder)
+            subfolders.push_back(std::move(path));
+        else
+            plan.push_back({std::move(path), entry.kind});
+    }
     return subfolders;
 }
 

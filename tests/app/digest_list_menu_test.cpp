@@ -118,6 +118,8 @@ class DigestListMenuTest : public MainWindowTest {
   protected:
     void SetUp() override {
         WriteSettingString(L"DigestAlgorithm", "MD5");
+        for (const wchar_t* name : {L"GoOnPastFailures", L"DigestFolderContents"})
+            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Varrow", name);
         MainWindowTest::SetUp();
         ::SetForegroundWindow(form->WindowHandle());
         RunLoopUntilIdle();
@@ -154,6 +156,10 @@ std::vector<ShownMenuItem> TheMenu(bool copy, bool listed, bool entries, bool sh
         {"チェックサムファイルを検証(&V)...\tCtrl+O", 0, false},
         {"一覧を消去(&L)", listed ? 0 : grey, false},
         {"", MF_SEPARATOR, false},
+        {"フォルダーの中のファイルも計算(&F)", 0, false},
+        {"エラーがあっても続ける(&E)", 0, false},
+        {"[送る] メニューに表示(&T)", 0, false},
+        {"", MF_SEPARATOR, false},
         {"MD5(&5)", sha256 ? 0u : UINT{MF_CHECKED}, true},
         {"SHA-256(&2)", sha256 ? UINT{MF_CHECKED} : 0u, true},
     };
@@ -176,7 +182,7 @@ TEST_F(DigestListMenuTest, TheMenuReplacesTheTextBoxsOwnAndGreysWhatHasNothingTo
     EXPECT_EQ(ClipboardText(), MemoText());
 
     // 一覧を消去: an empty list, and the next drop lists from the top.
-    EXPECT_EQ(MenuByRightClick({'L'}).size(), 10u);
+    EXPECT_EQ(MenuByRightClick({'L'}).size(), 14u);
     EXPECT_EQ(MemoText(), "");
     EXPECT_TRUE(form->DigestList->Entries().empty());
     SendDrop(form->Panel2->WindowHandle(), {a});

@@ -97,6 +97,24 @@ TEST(ParseMomentWords, RefusesWhatNamesNoMomentButLeavesTheRangeToTheStamper) {
     }
 }
 
+TEST(ParseCommand, DigestsTakeRecurseAnywhere) {
+    EXPECT_FALSE(ParseCommand({"/md5", "a"}).folderContents);
+    const TCommand md5 = ParseCommand({"/md5", "a", "/RECURSE", "b"});
+    EXPECT_TRUE(md5.folderContents);
+    EXPECT_EQ(md5.names, (Words{"a", "b"}));
+    const TCommand sha = ParseCommand({"/sha256", "/recurse", "d"});
+    EXPECT_TRUE(sha.folderContents);
+    EXPECT_EQ(sha.names, (Words{"d"}));
+    EXPECT_EQ(UsageErrorOf({"/md5", "/recurse"}), "ファイルが指定されていません");
+}
+
+TEST(IsNamesOnly, NamesAloneAsTheShellGivesThemAnyLookingLikeASwitchMakesACommand) {
+    EXPECT_TRUE(IsNamesOnly({"C:\\a.txt", "b", "/dir/file.txt", "写真.jpg"}));
+    EXPECT_FALSE(IsNamesOnly({"/md5", "a"}));
+    EXPECT_FALSE(IsNamesOnly({"a", "/?"}));
+    EXPECT_FALSE(IsNamesOnly({"a", "/x"}));
+}
+
 TEST(ParseCommand, WordsThatMakeNoCommandSayWhy) {
     const char* const kTimesLetters =
         "/times のあとには C (作成日時)、W (更新日時)、A (アクセス日時) を重ねずに 1 "

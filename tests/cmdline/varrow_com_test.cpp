@@ -472,3 +472,98 @@ TEST(CommandLine, TheTwinIsAConsoleProgramAndTheWindowProgramIsNot) {
     EXPECT_EQ(subsystem("varrow.com"), IMAGE_SUBSYSTEM_WINDOWS_CUI);
     EXPECT_EQ(subsystem("varrow.exe"), IMAGE_SUBSYSTEM_WINDOWS_GUI);
 }
+
+namespace {
+
+BOOL CALLBACK FindEdit(HWND child, LPARAM found) {
+    wchar_t name[16] = {};
+    ::GetClassNameW(child, name, 16);
+    if (::lstrcmpiW(name, L"Edit") != 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
+// The text box of a window of another process, read through the system: the one Edit control
+// among the window's descendants.
+std::string ListTextOf(HWND window) {
+    HWND list = nullptr;
+    ::EnumChildWindows(window, FindEdit, reinterpret_cast<LPARAM>(&list));
+    DWORD_PTR length = 0;
+    if (!::SendMessageTimeoutW(list, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+        return "(no answer)";
+    std::wstring wide(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutW(list, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(wide.data()),
+                          SMTO_ABORTIFHUNG, 5000, &copied);
+    wide.resize(copied);
+    return WideToUtf8(wide);
+}
+
+// Closes a window of another process and waits for the process to end.
+void CloseAndWait(HWND window) {
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, processId);
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(::WaitForSingleObject(process, kDeadlineMs), WAIT_OBJECT_0);
+    ::CloseHandle(process);
+}
+
+}  // namespace
+
+TEST(CommandLine, TheWindowProgramStartedWithNamesListsThemAsADropOnTheDigestList) {
+    TempDir dir;
+    const std::string files = WriteFixtures(dir);
+    // "report." is its own file beside "report": the name given is the file listed.
+    dir.File("files\\report", "");
+    dir.File("files\\report.", "abc");
+    dir.Folder("files\\sub");
+    dir.File("files\\sub\\x.txt", "abc");
+    ASSERT_EQ(::FindWindowW(nullptr, L"Varrow"), nullptr) << "a window from before is still open";
+    // As Explorer starts it for files sent to it, here through cmd's start, which does not wait.
+    const std::string batch = dir.File(
+        "start.cmd", "@start \"\" \"" + ProgramFolder() +
+                         "varrow.exe\" abc.txt report. sub\\x.txt ..\\files\\empty.bin\r\n");
+    EXPECT_EQ(RunToEnd(L"cmd.exe /c \"" + Utf8ToWide(batch) + L"\"", files), 0);
+
+    const std::string expected = dir.Path("files\\abc.txt") + "\r\n" + Md5sumOf("abc.txt") +
+                                 "\r\n" + dir.Path("files\\report.") + "\r\n" +
+                                 Md5sumOf("abc.txt") + "\r\n" + dir.Path("files\\sub\\x.txt") +
+                                 "\r\n" + Md5sumOf("abc.txt") + "\r\n" +
+                                 dir.Path("files\\empty.bin") + "\r\n" + Md5sumOf("empty.bin");
+    HWND window = nullptr;
+    std::string listed;
+    for (DWORD waited = 0; listed != expected && waited < kDeadlineMs; waited += 100) {
+        ::Sleep(100);
+        if (window == nullptr)
+            window = ::FindWindowW(nullptr, L"Varrow");
+        if (window != nullptr)
+            listed = ListTextOf(window);
+    }
+    ASSERT_NE(window, nullptr) << "no window";
+    EXPECT_EQ(listed, expected);
+    CloseAndWait(window);
+}
+
+TEST(CommandLine, DigestsWithRecurseListAFoldersFilesInNameOrderAndWithoutItFailIt) {
+    TempDir dir;
+    const std::string top = dir.Folder("top");
+    dir.Folder("top\\tree");
+    dir.Folder("top\\tree\\Sub");
+    dir.Folder("top\\tree\\sub2");
+    for (const char* name : {"tree\\b.txt", "tree\\A.txt", "tree\\Sub\\c.txt", "tree\\sub2\\d.txt"})
+        dir.File(std::string("top\\") + name, "abc");
+    const std::string abc = Md5sumOf("abc.txt");
+
+    const Outcome recursed = RunFromBatch(dir, top, "/md5 /recurse tree");
+    EXPECT_EQ(recursed.exitCode, 0) << recursed.err;
+    EXPECT_EQ(recursed.out, abc + " *tree\\A.txt\r\n" + abc + " *tree\\b.txt\r\n" + abc +
+                                " *tree\\Sub\\c.txt\r\n" + abc + " *tree\\sub2\\d.txt\r\n");
+    EXPECT_EQ(recursed.err, "");
+
+    const Outcome flat = RunFromBatch(dir, top, "/md5 tree");
+    EXPECT_EQ(flat.exitCode, 1);
+    EXPECT_EQ(flat.out, "");
+    EXPECT_TRUE(Contains(flat.err, "tree\". ")) << flat.err;
+}

@@ -11,6 +11,8 @@
 #include "files/text_encoding.h"
 #include "stamp/file_stamper.h"
 #include "stamp/stamp_plan.h"
+#include "framework/failure_tally.h"
+#include "framework/system_error.h"
 #include "tests/support/moments.h"
 #include "tests/support/stamp_test.h"
 
@@ -115,6 +117,30 @@ TEST_F(StampObjectsTest, TheFirstFailureInsideAFolderEndsTheWalk) {
     // folders were not stamped.
     EXPECT_EQ(TimesOf(sub).write, kOld.write);
     EXPECT_EQ(TimesOf(root).write, kOld.write);
+}
+
+TEST_F(StampObjectsTest, GoingOnPastFailuresStampsEverythingElseAndCountsWhatFailed) {
+    const std::string root = OldFolder("root"), a = OldFile("root\\a.txt");
+    const std::string sub = OldFolder("root\\sub"), held = OldFile("root\\sub\\held.txt");
+    const std::string z = OldFile("root\\z.txt"), after = OldFile("after.txt");
+    const std::string gone = dir.Path("gone.txt");
+    SetTimesOf(sub, kOld);
+    SetTimesOf(root, kOld);
+    HeldOpen holder(held);
+    StampOptions options{{}, true};
+    options.goOnPastFailures = true;
+    try {
+        Stamp(TStringList{gone, root, after}, options);
+        FAIL() << "no error for the failures";
+    } catch (const EFailuresError& e) {
+        EXPECT_EQ(e.Message(), "ファイル \"" + gone + "\". " +
+                                   SystemErrorText(ERROR_FILE_NOT_FOUND) +
+                                   " は開けません\n全 7 個のうち 2 個の日付を設定できませんでした");
+    }
+    for (const std::string& name : {a, z, sub, root, after})
+        EXPECT_TIMES(name, All(kStamped));
+    EXPECT_TIMES(held, kOld);
+    EXPECT_EQ(StampedNames(), (std::vector<std::string>{a, z, sub, root, after}));
 }
 
 // How the system at hand lets a test make a link to a folder: a symbolic link, a junction, or,
