@@ -8,6 +8,8 @@
 #include "framework/clipboard.h"
 #include "framework/file_dialogs.h"
 #include "framework/popup_menu.h"
+#include "undo/list_clear_undo.h"
+#include "undo/undo_menu.h"
 
 namespace {
 
@@ -50,7 +52,8 @@ void VerifyChecksumFile(TForm& form, TDigestList& list) {
     list.Verify(checklist, busy);
 }
 
-std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list) {
+std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list,
+                                 TUndoHistory& history) {
     const auto listed = [&list] { return !list.Empty(); };
     const auto hasEntries = [&list] { return !list.Entries().empty(); };
     const auto algorithm = [&list](TDigestAlgorithm a) {
@@ -59,6 +62,8 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list) {
             [&list, a] { list.SetAlgorithm(a); }, [&list, a] { return list.Algorithm() == a; });
     };
     return {
+        UndoMenuItem(history),
+        MenuSeparator(),
         MenuCommand(
             "コピー(&C)", Ctrl('C'), [&memo] { memo.CopySelection(); },
             [&memo] { return memo.HasSelection(); }),
@@ -82,7 +87,7 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list) {
         MenuCommand("チェックサムファイルを検証(&V)...", Ctrl('O'),
                     [&form, &list] { VerifyChecksumFile(form, list); }),
         MenuCommand(
-            "一覧を消去(&L)", {}, [&list] { list.Clear(); }, listed),
+            "一覧を消去(&L)", {}, [&list, &history] { ClearUndoably(history, list); }, listed),
         MenuSeparator(),
         algorithm(TDigestAlgorithm::Md5),
         algorithm(TDigestAlgorithm::Sha256),
@@ -91,8 +96,8 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list) {
 
 }  // namespace
 
-void AttachDigestListMenu(TForm& form, TMemo& memo, TDigestList& list) {
-    auto menu = std::make_shared<TPopupMenu>(MenuTable(form, memo, list));
+void AttachDigestListMenu(TForm& form, TMemo& memo, TDigestList& list, TUndoHistory& history) {
+    auto menu = std::make_shared<TPopupMenu>(MenuTable(form, memo, list, history));
     menu->AddShortcutsTo(form.Shortcuts);
     memo.OnContextMenu = [menu, &form](TWinControl*, POINT at) {
         menu->Popup(form.WindowHandle(), at);

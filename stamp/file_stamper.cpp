@@ -43,6 +43,14 @@ DWORD SetAllFileTimes(HANDLE file, std::uint32_t packedDate, StampTimes times) {
     return 0;
 }
 
+namespace {
+
+EFileTimeError TimesUnreadable(const StampItem& item, DWORD code = ::GetLastError()) {
+    return EFileTimeError(FileErrorMessage(item.name, code, "の日付を読み込めません"));
+}
+
+}  // namespace
+
 std::uint32_t PackStampMoment(Moment moment) {
     const std::uint32_t packed = PackFileDate(moment);
     if (packed == 0) {
@@ -59,20 +67,29 @@ void StampObjects(const TStrings& names, std::uint32_t packedDate, const StampOp
     bool recordStarted = false;
     for (const StampItem& item : plan) {
         if (const UniqueFileHandle file = OpenForStamping(item)) {
+            StampedObject stamped{item, options.times, {}, {}, {}};
             if (record != nullptr) {
-                StampedObject before{item, {}, {}, {}};
-                if (!::GetFileTime(file.Get(), &before.creation, &before.lastAccess,
-                                   &before.lastWrite)) {
-                    throw EFileTimeError(
-                        FileErrorMessage(item.name, ::GetLastError(), "の日付を読み込めません"));
-                }
+                stamped.identity = IdentityOfHandle(file.Get());
+                if (!ReadStampedTimes(file.Get(), stamped.before))
+                    throw TimesUnreadable(item);
                 if (!std::exchange(recordStarted, true))
                     record->Clear();
-                record->Add(std::move(before));
             }
-            if (const DWORD code = writeTimes(file.Get(), packedDate, options.times)) {
+            const DWORD code = writeTimes(file.Get(), packedDate, options.times);
+            if (record != nullptr) {
+                // As the file system keeps them (a FAT volume rounds), so that undo can tell
+                // whether anything changed them since. Unread, they stay the times before, and
+                // undo leaves the object alone.
+                const bool readBack = ReadStampedTimes(file.Get(), stamped.after);
+                const DWORD readError = ::GetLastError();
+                if (!readBack)
+                    stamped.after = stamped.before;
+                record->Add(std::move(stamped));
+                if (!readBack)
+                    throw TimesUnreadable(item, readError);
+            }
+            if (code != 0)
                 throw EFileTimeError(FileErrorMessage(item.name, code, "の日付を設定できません"));
-            }
         }
         progress.Advance(1);
     }
