@@ -10,6 +10,7 @@
 #include "framework/memo.h"
 #include "stamp/picker_control.h"
 #include "stamp/presets.h"
+#include "undo/undo_history.h"
 
 class TfrmVarrow : public TForm {
   public:
@@ -39,7 +40,9 @@ class TfrmVarrow : public TForm {
     LocalClock* Clock;
     // The drop choices both areas' menus offer.
     DropChoices Choices;
-    // The stamping area's menu, with the options and the undo record of stamp drops.
+    // What Ctrl+Z and the menus' 元に戻す take back: stamp drops and clears of the list.
+    TUndoHistory UndoHistory;
+    // The stamping area's menu, with the options of stamp drops.
     std::unique_ptr<TStampMenu> StampMenu;
     // What the lower panel has listed.
     std::unique_ptr<TDigestList> DigestList;

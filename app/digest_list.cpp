@@ -1,5 +1,6 @@
 #include "app/digest_list.h"
 
+#include <iterator>
 #include <optional>
 
 #include "checksum/listed_files.h"
@@ -96,9 +97,16 @@ void TDigestList::ShowAlgorithm() {
                         "ダイジェストを生成:");
 }
 
-void TDigestList::Clear() {
-    memo_.Lines().Clear();
+TDigestList::Cleared TDigestList::Clear() {
+    Cleared cleared{memo_.Lines().Clear(), std::move(entries_)};
     entries_.clear();
+    return cleared;
+}
+
+void TDigestList::PutBack(Cleared cleared) {
+    entries_.insert(entries_.begin(), std::make_move_iterator(cleared.entries.begin()),
+                    std::make_move_iterator(cleared.entries.end()));
+    memo_.Lines().Prepend(std::move(cleared.lines));
 }
 
 void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropChoices& choices) {

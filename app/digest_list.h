@@ -24,7 +24,15 @@ class TDigestList {
     const std::vector<TChecksumEntry>& Entries() const { return entries_; }
     // Nothing listed at all, neither entries nor verification lines.
     bool Empty() const { return memo_.Lines().Count() == 0; }
-    void Clear();
+
+    // What a clear took away: every line, and the entries among them.
+    struct Cleared {
+        std::vector<std::string> lines;
+        std::vector<TChecksumEntry> entries;
+    };
+    Cleared Clear();
+    // Puts what a clear took away back, whole, before whatever was listed since.
+    void PutBack(Cleared cleared);
 
     // Lists each file's name and digest, as entries; with choices.digestFolderContents, a folder
     // stands for the files inside it. Stops at the first file that cannot be read, and on Esc

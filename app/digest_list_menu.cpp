@@ -10,6 +10,8 @@
 #include "framework/clipboard.h"
 #include "framework/file_dialogs.h"
 #include "framework/popup_menu.h"
+#include "undo/list_clear_undo.h"
+#include "undo/undo_menu.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ void ToggleSendTo() {
 }
 
 std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list,
-                                 DropChoices& choices) {
+                                 DropChoices& choices, TUndoHistory& history) {
     const auto listed = [&list] { return !list.Empty(); };
     const auto hasEntries = [&list] { return !list.Entries().empty(); };
     const auto algorithm = [&list](TDigestAlgorithm a) {
@@ -69,6 +71,8 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list,
             [&list, a] { list.SetAlgorithm(a); }, [&list, a] { return list.Algorithm() == a; });
     };
     return {
+        UndoMenuItem(history),
+        MenuSeparator(),
         MenuCommand(
             "コピー(&C)", Ctrl('C'), [&memo] { memo.CopySelection(); },
             [&memo] { return memo.HasSelection(); }),
@@ -92,7 +96,7 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list,
         MenuCommand("チェックサムファイルを検証(&V)...", Ctrl('O'),
                     [&form, &list] { VerifyChecksumFile(form, list); }),
         MenuCommand(
-            "一覧を消去(&L)", {}, [&list] { list.Clear(); }, listed),
+            "一覧を消去(&L)", {}, [&list, &history] { ClearUndoably(history, list); }, listed),
         MenuSeparator(),
         DropChoiceItem("フォルダーの中のファイルも計算(&F)", choices,
                        &DropChoices::digestFolderContents),
@@ -106,8 +110,9 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list,
 
 }  // namespace
 
-void AttachDigestListMenu(TForm& form, TMemo& memo, TDigestList& list, DropChoices& choices) {
-    auto menu = std::make_shared<TPopupMenu>(MenuTable(form, memo, list, choices));
+void AttachDigestListMenu(TForm& form, TMemo& memo, TDigestList& list, DropChoices& choices,
+                          TUndoHistory& history) {
+    auto menu = std::make_shared<TPopupMenu>(MenuTable(form, memo, list, choices, history));
     menu->AddShortcutsTo(form.Shortcuts);
     memo.OnContextMenu = [menu, &form](TWinControl*, POINT at) {
         menu->Popup(form.WindowHandle(), at);

@@ -44,6 +44,14 @@ DWORD SetAllFileTimes(HANDLE file, std::uint32_t packedDate, StampTimes times) {
     return 0;
 }
 
+namespace {
+
+EFileTimeError TimesUnreadable(const StampItem& item, DWORD code = ::GetLastError()) {
+    return EFileTimeError(FileErrorMessage(item.name, code, "の日付を読み込めません"));
+}
+
+}  // namespace
+
 std::uint32_t PackStampMoment(Moment moment) {
     const std::uint32_t packed = PackFileDate(moment);
     if (packed == 0) {
@@ -66,18 +74,28 @@ class TObjectStamper {
         const UniqueFileHandle file = OpenForStamping(item);
         if (!file)
             return;
+        StampedObject stamped{item, times_, {}, {}, {}};
         if (record_ != nullptr) {
-            StampedObject before{item, {}, {}, {}};
-            if (!::GetFileTime(file.Get(), &before.creation, &before.lastAccess,
-                               &before.lastWrite)) {
-                throw EFileTimeError(
-                    FileErrorMessage(item.name, ::GetLastError(), "の日付を読み込めません"));
-            }
+            stamped.identity = IdentityOfHandle(file.Get());
+            if (!ReadStampedTimes(file.Get(), stamped.before))
+                throw TimesUnreadable(item);
             if (!std::exchange(recordStarted_, true))
                 record_->Clear();
-            record_->Add(std::move(before));
         }
-        if (const DWORD code = writeTimes_(file.Get(), packedDate_, times_))
+        const DWORD code = writeTimes_(file.Get(), packedDate_, times_);
+        if (record_ != nullptr) {
+            // As the file system keeps them (a FAT volume rounds), so that undo can tell whether
+            // anything changed them since. Unread, they stay the times before, and undo leaves
+            // the object alone.
+            const bool readBack = ReadStampedTimes(file.Get(), stamped.after);
+            const DWORD readError = ::GetLastError();
+            if (!readBack)
+                stamped.after = stamped.before;
+            record_->Add(std::move(stamped));
+            if (!readBack)
+                throw TimesUnreadable(item, readError);
+        }
+        if (code != 0)
             throw EFileTimeError(FileErrorMessage(item.name, code, "の日付を設定できません"));
     }
 

@@ -148,6 +148,8 @@ class DigestListMenuTest : public MainWindowTest {
 std::vector<ShownMenuItem> TheMenu(bool copy, bool listed, bool entries, bool sha256) {
     const UINT grey = MF_GRAYED;
     return {
+        {"元に戻す(&U)\tCtrl+Z", grey, false},
+        {"", MF_SEPARATOR, false},
         {"コピー(&C)\tCtrl+C", copy ? 0 : grey, false},
         {"すべて選択(&A)\tCtrl+A", listed ? 0 : grey, false},
         {"", MF_SEPARATOR, false},
@@ -182,7 +184,7 @@ TEST_F(DigestListMenuTest, TheMenuReplacesTheTextBoxsOwnAndGreysWhatHasNothingTo
     EXPECT_EQ(ClipboardText(), MemoText());
 
     // 一覧を消去: an empty list, and the next drop lists from the top.
-    EXPECT_EQ(MenuByRightClick({'L'}).size(), 14u);
+    EXPECT_EQ(MenuByRightClick({'L'}).size(), 16u);
     EXPECT_EQ(MemoText(), "");
     EXPECT_TRUE(form->DigestList->Entries().empty());
     SendDrop(form->Panel2->WindowHandle(), {a});
