@@ -43,6 +43,13 @@ std::wstring ShownPath(const std::wstring& name) {
     return Wide(PathForMessages(Units(name), SystemFullPath));
 }
 
+std::string ExactPathOfTypedName(const std::string& name) {
+    const std::optional<std::wstring> wide = NameToWide(name);
+    if (!wide)
+        return name;
+    return WideToUtf8(Wide(TypedNameFullPath(Units(*wide), SystemFullPath)));
+}
+
 std::string OwnProgramPath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
