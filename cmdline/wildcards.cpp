@@ -37,7 +37,8 @@ bool HasWildcards(const std::string& name) {
 std::vector<std::string> ExpandArgument(const std::string& argument, bool withFolders) {
     if (!HasWildcards(argument))
         return {argument};
-    const std::optional<std::wstring> wide = NameToWide(argument);
+    // The folder as the system resolves it, the pattern exactly as typed: "x*." keeps its dot.
+    const std::optional<std::wstring> wide = NameToWide(ExactPathOfTypedName(argument));
     if (!wide)
         throw EFOpenError(FileErrorMessage(argument, ERROR_INVALID_NAME, "は開けません"));
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "digest/digests.h"
 #include "digest/stream_pieces.h"
@@ -79,41 +80,90 @@ void TDigestRun::AddWorkers(int threads) {
 }
 
 void TDigestRun::Work() {
-    for (int index; (index = Claim()) >= 0;) {
+    for (int index; (index = Claim()) >= 0;)
         Digest(index);
-        {
-            std::lock_guard lock(mutex_);
-            inHand_.erase(inHand_.find(items_[static_cast<std::size_t>(index)].name));
-        }
-        news_.notify_all();
-    }
 }
 
 int TDigestRun::Claim() {
     std::unique_lock lock(mutex_);
+    news_.wait(lock, [this] { return stopping_ || next_ >= limit_ || waitingForRelease_ == 0; });
     if (stopping_ || next_ >= limit_)
         return -1;
-    const int index = next_++;
+    return next_++;
+}
+
+std::unique_ptr<TStream> TDigestRun::OpenWhenOthersRelease(int index) {
     const std::string& name = items_[static_cast<std::size_t>(index)].name;
-    // Only items taken before this one are waited for, so waits never go round in a circle.
-    news_.wait(lock, [&] { return GivesUp(index) || inHand_.count(name) == 0; });
-    if (GivesUp(index))
-        return -1;
-    inHand_.insert(name);
-    return index;
+    bool waiting = false;  // counted in waitingForRelease_
+    const auto stopWaiting = [&] {
+        if (std::exchange(waiting, false)) {
+            --waitingForRelease_;
+            news_.notify_all();
+        }
+    };
+    for (;;) {
+        std::uint64_t releasesSeen;
+        {
+            std::lock_guard lock(mutex_);
+            // Counted from before the open, so that a worker that meets this one's open never
+            // takes it for another program's.
+            ++holding_;
+            releasesSeen = releases_;
+        }
+        try {
+            std::unique_ptr<TStream> stream = open_(name);
+            std::lock_guard lock(mutex_);
+            stopWaiting();
+            return stream;
+        } catch (const EFileError& e) {
+            std::unique_lock lock(mutex_);
+            --holding_;
+            news_.notify_all();
+            const bool othersMayHoldIt = holding_ > 0 || releases_ != releasesSeen;
+            if (e.SystemCode() != kErrorSharingViolation || !othersMayHoldIt) {
+                stopWaiting();
+                throw;
+            }
+            if (!std::exchange(waiting, true))
+                ++waitingForRelease_;
+            news_.wait(
+                lock, [&] { return GivesUp(index) || releases_ != releasesSeen || holding_ == 0; });
+            if (GivesUp(index)) {
+                stopWaiting();
+                return nullptr;
+            }
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            --holding_;
+            stopWaiting();
+            throw;
+        }
+    }
+}
+
+void TDigestRun::Released() {
+    {
+        std::lock_guard lock(mutex_);
+        --holding_;
+        ++releases_;
+    }
+    news_.notify_all();
 }
 
 void TDigestRun::Digest(int index) {
     const TDigestItem& item = items_[static_cast<std::size_t>(index)];
     std::unique_ptr<TStream> stream;
     try {
-        stream = open_(item.name);
+        stream = OpenWhenOthersRelease(index);
     } catch (...) {
         Finish(index, Failure(TDigestOutcome::TKind::OpenFailed, std::current_exception()));
         return;
     }
+    if (!stream)
+        return;  // given up while it waited: never reported
     MarkOpened(index);
     TDigestOutcome outcome;
+    bool givenUp = false;
     try {
         const std::unique_ptr<TIncrementalDigest> digest = NewIncrementalDigest(item.algorithm);
         stream->SetPosition(0);
@@ -124,15 +174,17 @@ void TDigestRun::Digest(int index) {
         // A piece at a time (the file stream's own buffer, which the hash finds in the cache of
         // the core that filled it), so that a worker gives up within a piece. Reading ahead is
         // the system's, through the sequential-scan hint the files are opened with.
-        if (!ForEachPieceOfStream(*stream, hash, [&] { return !GivesUp(index); }))
-            return;  // given up: never reported
-        outcome.hex = digest->FinalHex();
+        givenUp = !ForEachPieceOfStream(*stream, hash, [&] { return !GivesUp(index); });
+        if (!givenUp)
+            outcome.hex = digest->FinalHex();
     } catch (...) {
         outcome = Failure(TDigestOutcome::TKind::ReadFailed, std::current_exception());
     }
     // Closed before its entry can show, so the file is free again when the user sees it listed.
     stream.reset();
-    Finish(index, std::move(outcome));
+    Released();
+    if (!givenUp)
+        Finish(index, std::move(outcome));
 }
 
 void TDigestRun::MarkOpened(int index) {

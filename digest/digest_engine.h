@@ -16,7 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,7 +23,9 @@
 #include "digest/digest_algorithm.h"
 #include "files/stream.h"
 
-// Opens a name for reading with no sharing, or raises EFOpenError. Called on worker threads.
+// Opens a name for reading, or raises EFOpenError with the system's error code (a sharing
+// violation, kErrorSharingViolation, may be another worker's open of the same file, and is
+// tried again). Called on worker threads.
 using StreamOpener = std::function<std::unique_ptr<TStream>(const std::string& name)>;
 
 struct TDigestItem {
@@ -95,11 +96,20 @@ class TDigestRun {
     };
 
     void Work();
-    // Takes the next item, once no other worker holds a file of the same name; -1 when none
-    // is left to take.
+    // Takes the next item; -1 when none is left to take. No item is taken while a worker waits
+    // in OpenWhenOthersRelease, so that the files in hand run out and its wait ends.
     int Claim();
     // Digests one item and reports its outcome, a failure to open or read it included.
     void Digest(int index);
+    // The one rule for a file that may be in hand under another name (a hard or symbolic link,
+    // another case, a "." part, or the same name twice): opens the item's file; when that
+    // fails with a sharing violation while other workers hold files, waits, holding nothing
+    // itself, until one of them closes its file, and opens again. A violation that remains
+    // when no other worker holds a file is another program's, and is raised. The stream comes
+    // back counted as held (give it back with Released); null when the item was given up.
+    std::unique_ptr<TStream> OpenWhenOthersRelease(int index);
+    // A stream from OpenWhenOthersRelease is closed.
+    void Released();
     bool GivesUp(int index) const { return stopping_ || index >= limit_; }
     void MarkOpened(int index);
     void Finish(int index, TDigestOutcome outcome);
@@ -113,9 +123,11 @@ class TDigestRun {
     std::condition_variable news_;
     std::vector<Entry> entries_;
     int next_ = 0;  // the next item a worker takes
-    // Names that workers hold now. A name dropped twice is opened after its first digest
-    // closed it, as one thread would: opened with no sharing, it would otherwise fail.
-    std::multiset<std::string> inHand_;
+    // Workers that hold a file, or are opening one; files closed so far; workers waiting in
+    // OpenWhenOthersRelease.
+    int holding_ = 0;
+    std::uint64_t releases_ = 0;
+    int waitingForRelease_ = 0;
     int settled_ = 0;           // items [0, settled_) are finished
     bool settledTold_ = false;  // onSettled has been called
     int front_ = 0;             // the next item to report

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 struct TFileIdentity {
     std::uint32_t volumeSerial = 0;
@@ -12,6 +13,10 @@ struct TFileIdentity {
     friend bool operator==(const TFileIdentity&, const TFileIdentity&) = default;
 };
 
-// The identity of the file that handle is open on, or none where the system tells none (a
-// console, a pipe, a device).
+// The identity of the file that handle is open on, or none for anything but a file on a disk
+// (a console, a pipe, a device).
 std::optional<TFileIdentity> IdentityOfHandle(HANDLE handle);
+
+// The identity of the file a name (WTF-8) reaches, looked up through an open that reads nothing
+// and stands in no other open's way; none when it cannot be opened.
+std::optional<TFileIdentity> IdentityOfName(const std::string& name);

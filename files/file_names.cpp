@@ -74,6 +74,13 @@ bool NameListsBefore(const std::wstring& a, const std::wstring& b) {
     return order == CSTR_EQUAL ? a < b : order == CSTR_LESS_THAN;
 }
 
+std::string ExactPathOfTypedName(const std::string& name) {
+    const std::optional<std::wstring> wide = NameToWide(name);
+    if (!wide)
+        return name;
+    return WideToUtf8(Wide(TypedNameFullPath(Units(*wide), SystemFullPath)));
+}
+
 std::string OwnProgramPath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {

@@ -20,6 +20,11 @@ std::wstring OpenablePath(const std::wstring& name);
 // a root of its own) the system's full path of it, or the name itself when there is none.
 std::wstring FullNameInCurrentFolder(const std::wstring& name);
 
+// A name typed on a command line, or a folder part as typed joined to a name that the folder's
+// listing gave, as the full path of exactly the file it spells (TypedNameFullPath): WTF-8 in
+// and out. A name that is no WTF-8 stays as it is, for the open to refuse it.
+std::string ExactPathOfTypedName(const std::string& name);
+
 // The path that names the file in a message: an exact full path as given, otherwise the
 // system's full path of it; never the "\\?\" form made for opening.
 std::wstring ShownPath(const std::wstring& name);

@@ -10,6 +10,7 @@
 #include "framework/application.h"
 #include "framework/settings.h"
 #include "files/text_encoding.h"
+#include "tests/support/answer_file_dialog.h"
 #include "tests/support/drop_watch.h"
 #include "tests/support/gui.h"
 #include "tests/support/main_window_test.h"

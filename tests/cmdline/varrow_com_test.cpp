@@ -7,13 +7,19 @@
 
 #include <algorithm>
 #include <iterator>
+#include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cmdline_fixtures.h"
+#include "digest/digests.h"
 #include "files/text_encoding.h"
 #include "framework/system_error.h"
 #include "tests/support/gui.h"
+#include "tests/support/links.h"
+#include "tests/support/memory_stream.h"
+#include "tests/support/odd_names.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -508,6 +514,29 @@ void CloseAndWait(HWND window) {
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(::WaitForSingleObject(process, kDeadlineMs), WAIT_OBJECT_0);
     ::CloseHandle(process);
+std::string HexOf(const std::string& bytes, TDigestAlgorithm algorithm) {
+    MemoryStream stream(bytes);
+    return HexDigestOfStream(stream, algorithm);
+}
+
+// A moment in Berlin's winter, as /stamp takes it and as the file keeps it in UTC.
+constexpr char kMoment[] = "\"2024/02/29 12:00:00\"";
+const ULONGLONG kStampedUtc = UtcFileTime(2024, 2, 29, 11, 0, 0);
+const ULONGLONG kOldWrite = UtcFileTime(2001, 2, 3, 4, 5, 6);
+
+// The real objects whose last-write time the stamp set.
+std::vector<std::string> StampedOf(const OddNames& odd) {
+    std::vector<std::string> stamped;
+    for (const std::string& real : odd.reals) {
+        if (TimesOf(odd.Path(real)).write == kStampedUtc)
+            stamped.push_back(real);
+    }
+    return stamped;
+}
+
+void MakeAllOld(const OddNames& odd) {
+    for (const std::string& real : odd.reals)
+        SetTimesOf(odd.Path(real), kOldWrite);
 }
 
 }  // namespace
@@ -566,4 +595,123 @@ TEST(CommandLine, DigestsWithRecurseListAFoldersFilesInNameOrderAndWithoutItFail
     EXPECT_EQ(flat.exitCode, 1);
     EXPECT_EQ(flat.out, "");
     EXPECT_TRUE(Contains(flat.err, "tree\". ")) << flat.err;
+TEST(CommandLine, OddNamesAndWildcardMatchesDigestTheirOwnFilesWithBothAlgorithms) {
+    TempDir dir;
+    const OddNames odd(dir, "odd");
+    std::vector<std::string> names;
+    std::string arguments;
+    for (const OddName& row : odd.files) {
+        names.push_back(row.name);
+        arguments += " \"" + row.name + "\"";
+    }
+    // The same file by the current folder's "." and by a folder part that goes up and back.
+    // (Forward slashes: a line with a backslash in its name is escaped, as md5sum escapes it.)
+    for (const char* again : {"./big.bin", "../odd/x.", "../odd/nul.txt"}) {
+        names.push_back(again);
+        arguments += std::string(" \"") + again + "\"";
+    }
+    const auto reaches = [&](std::string name) {
+        name = name.substr(name.find_last_of('/') + 1);
+        for (const OddName& row : odd.files) {
+            if (row.name == name)
+                return row.reaches;
+        }
+        return name;
+    };
+    for (const auto& [word, algorithm] : {std::pair{"/md5", TDigestAlgorithm::Md5},
+                                          std::pair{"/sha256", TDigestAlgorithm::Sha256}}) {
+        SCOPED_TRACE(word);
+        std::string expected;
+        for (const std::string& name : names)
+            expected += HexOf(odd.ContentOf(reaches(name)), algorithm) + " *" + name + "\r\n";
+        const Outcome typed = RunFromBatch(dir, odd.folder, word + arguments);
+        EXPECT_EQ(typed.out, expected);
+        EXPECT_EQ(typed.err, "");
+        EXPECT_EQ(typed.exitCode, 0);
+
+        // Each match exactly as the folder lists it, in the listing's order.
+        expected.clear();
+        for (const char* name : {"x", "x.", "y", "y ", "nul.txt", "con.txt"})
+            expected += HexOf(odd.ContentOf(name), algorithm) + " *" + name + "\r\n";
+        const Outcome matched =
+            RunFromBatch(dir, odd.folder, word + std::string(" x* y* nul* con*"));
+        EXPECT_EQ(matched.out, expected);
+        EXPECT_EQ(matched.err, "");
+        EXPECT_EQ(matched.exitCode, 0);
+    }
+
+    // /check reads a checksum file that names them all, relative to its folder.
+    std::string sums, checked;
+    for (const OddName& row : odd.files) {
+        sums += HexOf(odd.ContentOf(row.reaches), TDigestAlgorithm::Md5) + " *" + row.name + "\n";
+        checked += odd.Path(row.name) + ": OK\r\n";
+    }
+    dir.File("odd\\sums.md5", sums);
+    const Outcome check = RunFromBatch(dir, odd.folder, "/check sums.md5");
+    EXPECT_EQ(check.out, checked);
+    EXPECT_EQ(check.err, "");
+    EXPECT_EQ(check.exitCode, 0);
+}
+
+TEST(CommandLine, StampReachesTheNamedFilesTheMatchesAndNeverWhatALinkPointsTo) {
+    TempDir dir;
+    const OddNames odd(dir, "odd");
+    std::cout << "file link: " << (odd.fileLinkKind ? odd.fileLinkKind : "none")
+              << "; folder link: " << (odd.folderLinkKind ? odd.folderLinkKind : "none") << "\n";
+    struct Case {
+        std::string arguments;
+        std::vector<std::string> stamped;
+    };
+    std::vector<Case> cases = {
+        {"x. \"y \" nul.txt con.txt", {"x.", "y ", "nul.txt", "con.txt"}},
+        {"x* nul*", {"x.", "x", "nul.txt"}},
+        {"/recurse x. \"y \" nul.txt con.txt", {"x.", "y ", "nul.txt", "con.txt"}},
+        {"BIG.BIN", {"big.bin"}},
+        {"hard.bin /recurse", {"big.bin"}},
+    };
+    if (!odd.fileLink.empty()) {
+        cases.push_back({odd.fileLink, {"big.bin"}});  // opened by its name, as a drop's file
+        // With /recurse the link itself, never its target, where the system shows a link.
+        const bool shown = IsLinkNow(odd.Path(odd.fileLink));
+        cases.push_back({odd.fileLink + " /recurse",
+                         shown ? std::vector<std::string>{} : std::vector<std::string>{"big.bin"}});
+    }
+    if (!odd.folderLink.empty()) {
+        cases.push_back({odd.folderLink, {"outside"}});
+        cases.push_back({"/recurse " + odd.folderLink, {}});  // never entered
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        MakeAllOld(odd);
+        const Outcome outcome =
+            RunFromBatch(dir, odd.folder, "/stamp " + std::string(kMoment) + " " + c.arguments);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(StampedOf(odd), c.stamped);
+    }
+}
+
+TEST(CommandLine, TheCommandsOwnOutputFileIsPassedOverAndALogBeingWrittenIsRead) {
+    TempDir dir;
+    const std::string files = WriteFixtures(dir);
+    // cmd opens sums.md5 for the output before the command runs; the wildcard matches it.
+    const std::string batch =
+        dir.File("sums.cmd", "@cd /d \"" + files + "\"\r\n@\"" + ProgramFolder() +
+                                 "varrow\" /md5 * > sums.md5 2> errors.txt\r\n@>\"" +
+                                 dir.Path("rc.txt") + "\" echo %ERRORLEVEL%\r\n");
+    RunToEnd(L"cmd.exe /c \"\"" + Utf8ToWide(batch) + L"\"\"", files);
+    EXPECT_EQ(ContentOf(dir.Path("rc.txt")), "0\r\n");
+    // Not even the errors file, which matched too.
+    EXPECT_EQ(ContentOf(dir.Path("files\\sums.md5")), WithCrlf(k_md5sum_output));
+    EXPECT_EQ(ContentOf(dir.Path("files\\errors.txt")), "");
+
+    // Another program writes a log and lets others read it.
+    const std::string log = dir.File("files\\log.txt", "abc");
+    const HANDLE writer = ::CreateFileW(SystemPath(log).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    const Outcome outcome = RunFromBatch(dir, files, "/md5 log.txt");
+    ::CloseHandle(writer);
+    EXPECT_EQ(outcome.out, Md5sumOf("abc.txt") + " *log.txt\r\n");
+    EXPECT_EQ(outcome.exitCode, 0);
 }

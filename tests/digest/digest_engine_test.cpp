@@ -49,12 +49,15 @@ struct FakeFile {
 class FakeFiles {
   public:
     std::map<std::string, FakeFile> files;
+    // Other names of a file: a link's or another spelling's, to the name in files.
+    std::map<std::string, std::string> otherNames;
     std::atomic<int> alive{0};
     std::function<void(const std::string&)> onOpenFailure;
 
     StreamOpener Opener() {
         return [this](const std::string& name) -> std::unique_ptr<TStream> {
-            const FakeFile& file = files.at(name);
+            const auto other = otherNames.find(name);
+            const FakeFile& file = files.at(other == otherNames.end() ? name : other->second);
             if (!file.opens) {
                 if (onOpenFailure)
                     onOpenFailure(name);
@@ -292,6 +295,62 @@ TEST(DigestEngine, AStopLeavesWholeEntriesNoWorkerAndNoOpenFile) {
         ASSERT_LE(lines.Count(), 6);
         EXPECT_EQ(lines.Lines(), fifty.EntriesBefore(lines.Count() / 2));
         EXPECT_EQ(fifty.fake.alive, 0);
+    }
+}
+
+TEST(DigestEngine, OneFileUnderSeveralNamesIsOpenedInTurnAndAnotherProgramsHoldIsReported) {
+    // Large enough that a worker still holds it when the others try its other names.
+    const std::string big = PatternBytes(600000), small = PatternBytes(100);
+    const TStringList names{"big", "hard", "sym", "big", "BIG", "after"};
+    for (int threads : {2, 4, 8}) {
+        SCOPED_TRACE(threads);
+        FakeFiles fake;
+        fake.files["big"].bytes = big;
+        fake.files["after"].bytes = small;
+        fake.files["held"].bytes = small;
+        for (const char* other : {"hard", "sym", "BIG"})
+            fake.otherNames[other] = "big";
+        // A drop: every name listed, the twins each in turn.
+        TStringList lines;
+        ListDigests(names, lines, fake.Opener(), NoProgress(), Threads(threads));
+        std::vector<std::string> expected;
+        for (const std::string& name : names.Lines()) {
+            expected.push_back(name);
+            expected.push_back(HexOf(name == "after" ? small : big));
+        }
+        EXPECT_EQ(lines.Lines(), expected);
+        EXPECT_EQ(fake.alive, 0);
+
+        // Another program holds a file: that one fails with the sharing violation once nothing
+        // of the run's own is in hand, and the rest are still digested.
+        fake.files["held"].openNow = 1;
+        std::vector<TDigestItem> items;
+        for (const char* name : {"big", "hard", "held", "sym", "after"})
+            items.push_back({name, TDigestAlgorithm::Md5});
+        TDigestRunOptions options;
+        options.threads = threads;
+        options.failures = TDigestFailures::ReportEach;
+        std::vector<std::string> seen;
+        RunDigests(items, fake.Opener(), options, nullptr, NoProgress(), [&](TDigestEvent& e) {
+            if (e.kind == TDigestEvent::TKind::Finished)
+                seen.push_back(e.outcome.kind == TDigestOutcome::TKind::Digest
+                                   ? e.outcome.hex
+                                   : e.outcome.message + " " +
+                                         std::to_string(e.outcome.systemCode));
+        });
+        EXPECT_EQ(seen,
+                  (std::vector<std::string>{HexOf(big), HexOf(big), "sharing violation held 32",
+                                            HexOf(big), HexOf(small)}));
+        EXPECT_EQ(fake.alive, 0);
+
+        // A drop stops at it, with what came before listed.
+        TStringList dropLines;
+        EXPECT_THROW(ListDigests(TStringList{"big", "hard", "held", "after"}, dropLines,
+                                 fake.Opener(), NoProgress(), Threads(threads)),
+                     EFOpenError);
+        EXPECT_EQ(dropLines.Lines(),
+                  (std::vector<std::string>{"big", HexOf(big), "hard", HexOf(big)}));
+        EXPECT_EQ(fake.alive, 0);
     }
 }
 

@@ -1,6 +1,5 @@
 // Stamping through StampObjects: which times, folders, a folder's contents, links inside.
 #include <windows.h>
-#include <winioctl.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 #include "stamp/stamp_plan.h"
 #include "framework/failure_tally.h"
 #include "framework/system_error.h"
+#include "tests/support/links.h"
 #include "tests/support/moments.h"
 #include "tests/support/stamp_test.h"
 
