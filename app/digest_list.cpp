@@ -14,10 +14,14 @@ namespace {
 
 constexpr wchar_t kAlgorithmSetting[] = L"DigestAlgorithm";
 
+// The algorithm whose tag is stored; MD5 for a missing value or one the program never writes.
 TDigestAlgorithm StoredAlgorithm() {
     const std::optional<std::string> stored = ReadSettingString(kAlgorithmSetting);
-    return stored && *stored == AlgorithmTag(TDigestAlgorithm::Sha256) ? TDigestAlgorithm::Sha256
-                                                                       : TDigestAlgorithm::Md5;
+    for (const TDigestAlgorithm algorithm : kDigestAlgorithms) {
+        if (stored && *stored == AlgorithmTag(algorithm))
+            return algorithm;
+    }
+    return TDigestAlgorithm::Md5;
 }
 
 // The lines a listing appends, passed on to the text box; each name line and the digest line

@@ -54,6 +54,24 @@ void VerifyChecksumFile(TForm& form, TDigestList& list) {
     list.Verify(checklist, busy);
 }
 
+// A digit of the name where one is free (the others are taken by the items above or by the
+// algorithms before): MD5, SHA-1 and SHA-256 by their digits, SHA-512 by its H, CRC32 by its R.
+const char* AlgorithmAccessKey(TDigestAlgorithm algorithm) {
+    switch (algorithm) {
+        case TDigestAlgorithm::Md5:
+            return "(&5)";
+        case TDigestAlgorithm::Sha1:
+            return "(&1)";
+        case TDigestAlgorithm::Sha256:
+            return "(&2)";
+        case TDigestAlgorithm::Sha512:
+            return "(&H)";
+        case TDigestAlgorithm::Crc32:
+            return "(&R)";
+    }
+    return "";
+}
+
 void ToggleSendTo() {
     if (InSendToMenu())
         RemoveFromSendToMenu();
@@ -67,7 +85,7 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list,
     const auto hasEntries = [&list] { return !list.Entries().empty(); };
     const auto algorithm = [&list](TDigestAlgorithm a) {
         return MenuRadio(
-            std::string(AlgorithmDisplayName(a)) + (a == TDigestAlgorithm::Md5 ? "(&5)" : "(&2)"),
+            std::string(AlgorithmDisplayName(a)) + AlgorithmAccessKey(a),
             [&list, a] { list.SetAlgorithm(a); }, [&list, a] { return list.Algorithm() == a; });
     };
     return {
@@ -104,7 +122,10 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list,
         MenuCheck("[送る] メニューに表示(&T)", ToggleSendTo, InSendToMenu),
         MenuSeparator(),
         algorithm(TDigestAlgorithm::Md5),
+        algorithm(TDigestAlgorithm::Sha1),
         algorithm(TDigestAlgorithm::Sha256),
+        algorithm(TDigestAlgorithm::Sha512),
+        algorithm(TDigestAlgorithm::Crc32),
     };
 }
 

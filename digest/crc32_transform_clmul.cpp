@@ -99,8 +99,16 @@ VARROW_VPCLMUL inline __m512i FoldOnto(__m512i z, __m512i fold, __m512i next) {
                                      _mm512_clmulepi64_epi128(z, fold, 0x11), next, 0x96);
 }
 
+// The fold's pair in every lane. Here and below, forms whose intrinsics start from a zeroed
+// register rather than an undefined one, of which GCC 12 warns as "maybe uninitialized".
 VARROW_VPCLMUL inline __m512i EveryLane(TFold fold) {
-    return _mm512_broadcast_i32x4(Constants(fold));
+    const auto low = static_cast<long long>(fold.low), high = static_cast<long long>(fold.high);
+    return _mm512_set_epi64(high, low, high, low, high, low, high, low);
+}
+
+template <int Lane>
+VARROW_VPCLMUL inline __m128i LaneOf(__m512i z) {
+    return _mm512_maskz_extracti32x4_epi32(0xF, z, Lane);
 }
 
 }  // namespace
@@ -156,10 +164,10 @@ VARROW_VPCLMUL std::uint32_t Crc32Avx512Clmul(std::uint32_t crc, const std::uint
         z = FoldOnto(z, by512, Load512(bytes));
 
     // The four lanes onto the last, each from its own distance.
-    __m128i piece = _mm512_extracti32x4_epi32(z, 3);
-    piece = _mm_xor_si128(piece, Fold(_mm512_extracti32x4_epi32(z, 0), Constants(FoldBy(384))));
-    piece = _mm_xor_si128(piece, Fold(_mm512_extracti32x4_epi32(z, 1), Constants(FoldBy(256))));
-    piece = _mm_xor_si128(piece, Fold(_mm512_extracti32x4_epi32(z, 2), Constants(FoldBy(128))));
+    __m128i piece = LaneOf<3>(z);
+    piece = _mm_xor_si128(piece, Fold(LaneOf<0>(z), Constants(FoldBy(384))));
+    piece = _mm_xor_si128(piece, Fold(LaneOf<1>(z), Constants(FoldBy(256))));
+    piece = _mm_xor_si128(piece, Fold(LaneOf<2>(z), Constants(FoldBy(128))));
     const std::uint32_t reg = FinishFolding(piece, bytes, count);
     return ~Crc32Bytewise(reg, bytes, count);
 }

@@ -146,8 +146,12 @@ class DigestListMenuTest : public MainWindowTest {
     TempDir dir;
 };
 
-std::vector<ShownMenuItem> TheMenu(bool copy, bool listed, bool entries, bool sha256) {
+std::vector<ShownMenuItem> TheMenu(bool copy, bool listed, bool entries,
+                                   TDigestAlgorithm chosen = TDigestAlgorithm::Md5) {
     const UINT grey = MF_GRAYED;
+    const auto checkedIf = [chosen](TDigestAlgorithm a) {
+        return chosen == a ? UINT{MF_CHECKED} : 0u;
+    };
     return {
         {"元に戻す(&U)\tCtrl+Z", grey, false},
         {"", MF_SEPARATOR, false},
@@ -163,29 +167,31 @@ std::vector<ShownMenuItem> TheMenu(bool copy, bool listed, bool entries, bool sh
         {"エラーがあっても続ける(&E)", 0, false},
         {"[送る] メニューに表示(&T)", 0, false},
         {"", MF_SEPARATOR, false},
-        {"MD5(&5)", sha256 ? 0u : UINT{MF_CHECKED}, true},
-        {"SHA-256(&2)", sha256 ? UINT{MF_CHECKED} : 0u, true},
+        {"MD5(&5)", checkedIf(TDigestAlgorithm::Md5), true},
+        {"SHA-1(&1)", checkedIf(TDigestAlgorithm::Sha1), true},
+        {"SHA-256(&2)", checkedIf(TDigestAlgorithm::Sha256), true},
+        {"SHA-512(&H)", checkedIf(TDigestAlgorithm::Sha512), true},
+        {"CRC32(&R)", checkedIf(TDigestAlgorithm::Crc32), true},
     };
 }
 
 }  // namespace
 
 TEST_F(DigestListMenuTest, TheMenuReplacesTheTextBoxsOwnAndGreysWhatHasNothingToActOn) {
-    EXPECT_EQ(MenuByRightClick({VK_ESCAPE}), TheMenu(false, false, false, false));
+    EXPECT_EQ(MenuByRightClick({VK_ESCAPE}), TheMenu(false, false, false));
 
     const std::string a = dir.File("a.txt", "abc");
     SendDrop(form->Panel2->WindowHandle(), {a});
     Focus(form->memMD5Digest);
-    EXPECT_EQ(OpenMenuAndPress([&] { SendKeys(VK_APPS); }, {'A'}),
-              TheMenu(false, true, true, false));
+    EXPECT_EQ(OpenMenuAndPress([&] { SendKeys(VK_APPS); }, {'A'}), TheMenu(false, true, true));
     // すべて選択, then コピー from Shift+F10's menu.
     PutOnClipboard(L"before");
     EXPECT_EQ(OpenMenuAndPress([&] { SendKeys(VK_F10, {VK_SHIFT}); }, {'C'}),
-              TheMenu(true, true, true, false));
+              TheMenu(true, true, true));
     EXPECT_EQ(ClipboardText(), MemoText());
 
     // 一覧を消去: an empty list, and the next drop lists from the top.
-    EXPECT_EQ(MenuByRightClick({'L'}).size(), 16u);
+    EXPECT_EQ(MenuByRightClick({'L'}).size(), 19u);
     EXPECT_EQ(MemoText(), "");
     EXPECT_TRUE(form->DigestList->Entries().empty());
     SendDrop(form->Panel2->WindowHandle(), {a});
@@ -215,36 +221,59 @@ TEST_F(DigestListMenuTest, TheShortcutsWorkFromEveryControl) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST_F(DigestListMenuTest, SHA256IsChosenInTheMenuHeadsThePanelAndSurvivesARestart) {
+TEST_F(DigestListMenuTest, EachDigestIsChosenByItsKeyHeadsThePanelAndSurvivesARestart) {
     const std::string a = dir.File("a.txt", "abc");
-    MenuByRightClick({'2'});
-    EXPECT_EQ(WindowText(form->Label2->WindowHandle()),
-              "ドロップしたファイルのSHA-256ダイジェストを生成:");
-    EXPECT_EQ(ReadSettingString(L"DigestAlgorithm"), "SHA256");
+    const struct {
+        WORD key;
+        TDigestAlgorithm algorithm;
+        const char* heading;
+        const char* stored;
+        const char* digest;
+    } choices[] = {
+        {'1', TDigestAlgorithm::Sha1, "SHA-1", "SHA1", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {'2', TDigestAlgorithm::Sha256, "SHA-256", "SHA256", kAbcSha256},
+        {'H', TDigestAlgorithm::Sha512, "SHA-512", "SHA512",
+         "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a"
+         "3feebbd454d4423643ce80e2a9ac94fa54ca49f"},
+        {'R', TDigestAlgorithm::Crc32, "CRC32", "CRC32", "352441c2"},
+        {'5', TDigestAlgorithm::Md5, "MD5", "MD5", kAbcMd5},
+    };
     SendDrop(form->Panel2->WindowHandle(), {a});
-    EXPECT_EQ(MemoText(), a + "\r\n" + kAbcSha256);
+    TDigestAlgorithm before = TDigestAlgorithm::Md5;
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.heading);
+        // The menu shows the choice in force, and its key makes the next one.
+        EXPECT_EQ(MenuByRightClick({choice.key}), TheMenu(false, true, true, before));
+        EXPECT_EQ(WindowText(form->Label2->WindowHandle()),
+                  std::string("ドロップしたファイルの") + choice.heading + "ダイジェストを生成:");
+        EXPECT_EQ(ReadSettingString(L"DigestAlgorithm"), choice.stored);
+        SendDrop(form->Panel2->WindowHandle(), {a});
+        EXPECT_EQ(MemoText().substr(MemoText().rfind("\r\n") + 2), choice.digest);
+        before = choice.algorithm;
+    }
 
     // A new window reads the choice.
+    MenuByRightClick({'R'});
     delete form;
     form = Application->CreateForm<TfrmVarrow>();
     form->Show();
     ::SetForegroundWindow(form->WindowHandle());
     RunLoopUntilIdle();
     EXPECT_EQ(WindowText(form->Label2->WindowHandle()),
-              "ドロップしたファイルのSHA-256ダイジェストを生成:");
+              "ドロップしたファイルのCRC32ダイジェストを生成:");
     SendDrop(form->Panel2->WindowHandle(), {a});
-    EXPECT_EQ(MemoText(), a + "\r\n" + kAbcSha256);
-    EXPECT_EQ(MenuByRightClick({'5'}), TheMenu(false, true, true, true));
-    EXPECT_EQ(WindowText(form->Label2->WindowHandle()),
-              "ドロップしたファイルのMD5ダイジェストを生成:");
+    EXPECT_EQ(MemoText(), a + "\r\n" + "352441c2");
+    EXPECT_EQ(MenuByRightClick({'5'}), TheMenu(false, true, true, TDigestAlgorithm::Crc32));
     EXPECT_EQ(ReadSettingString(L"DigestAlgorithm"), "MD5");
 
     // A value the program never writes means MD5.
-    WriteSettingString(L"DigestAlgorithm", "CRC32");
-    delete form;
-    form = Application->CreateForm<TfrmVarrow>();
-    form->Show();
-    EXPECT_EQ(form->DigestList->Algorithm(), TDigestAlgorithm::Md5);
+    for (const char* unknown : {"WHIRLPOOL", "sha1", ""}) {
+        WriteSettingString(L"DigestAlgorithm", unknown);
+        delete form;
+        form = Application->CreateForm<TfrmVarrow>();
+        form->Show();
+        EXPECT_EQ(form->DigestList->Algorithm(), TDigestAlgorithm::Md5) << unknown;
+    }
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

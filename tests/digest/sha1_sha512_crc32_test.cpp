@@ -12,6 +12,7 @@
 #include "digest/sha512_transform.h"
 #include "framework/exceptions.h"
 #include "tests/digest/buffered_memory_streams.h"
+#include "tests/digest/incremental_hex.h"
 #include "tests/digest/digest_reference.h"
 #include "tests/support/memory_stream.h"
 
@@ -57,19 +58,6 @@ std::vector<TTransformUnderTest> EveryTransform() {
         {TDigestAlgorithm::Crc32, "CRC32_avx512clmul",
          [] { return UseCrc32Transform(TCrc32Transform::Avx512Clmul); }, RestoreCrc32},
     };
-}
-
-// bytes handed to the incremental digest in pieces of random sizes up to maxPiece.
-std::string IncrementalHex(TDigestAlgorithm algorithm, const std::string& bytes,
-                           std::size_t maxPiece, std::mt19937& random) {
-    const std::unique_ptr<TIncrementalDigest> digest = NewIncrementalDigest(algorithm);
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t piece =
-            std::min<std::size_t>(random() % (maxPiece + 1), bytes.size() - at);
-        digest->Update(bytes.data() + at, piece);
-        at += piece;
-    }
-    return digest->FinalHex();
 }
 
 class Transforms : public testing::TestWithParam<TTransformUnderTest> {
