@@ -57,11 +57,14 @@ bool AnyOnASeekingDisk(const std::vector<std::string>& names,
     for (const std::string& name : names) {
         if (keepAsking && !keepAsking())
             return false;
+        // The folder with its last separator ("C:\", "C:\d\"); never the file itself, which a
+        // worker may be holding open with no sharing meanwhile. A drop's names mostly share one
+        // folder, which is looked up once.
         const std::size_t end = name.find_last_of("\\/");
-        // A drop's names mostly share one folder, which is asked about once.
-        if (!folders.insert(name.substr(0, end == std::string::npos ? 0 : end)).second)
+        const std::string folder = end == std::string::npos ? "." : name.substr(0, end + 1);
+        if (!folders.insert(folder).second)
             continue;
-        const std::optional<std::wstring> wide = NameToWide(name);
+        const std::optional<std::wstring> wide = NameToWide(folder);
         if (!wide)
             continue;
         const std::wstring mountPoint = ask.mountPointOf(OpenablePath(*wide));

@@ -355,7 +355,7 @@ TEST_F(DigestListMenuTest, SubfoldersAreSavedWithSlashesAndBadLinesAreShownInThe
     const std::string a = dir.File("a.txt", "abc");
     const std::string nested =
         dir.File("sub\\\xE6\xB7\xB1\xE3\x81\x84\\\xE3\x83\x8D\xE3\x82\xB9\xE3\x83\x88.txt", "");
-    SendDrop(form->Panel2->WindowHandle(), {a, nested});
+    SendWideDrop(form->Panel2->WindowHandle(), {Utf8ToWide(a), Utf8ToWide(nested)});
     const std::string sums = dir.Path("sums.md5");
     const std::vector<std::string> fileTypes = {
         "チェックサム ファイル (*.md5;*.md5sum;*.sha1;*.sha1sum;*.sha256;*.sha256sum;*.sha512;"

@@ -84,7 +84,7 @@ TEST(FileDigestRun, ListsOverThousandsOfFoldersStartAtOnceWhileTheirDisksAreAske
     TempDir dir;
     std::vector<TDigestItem> items;
     for (int i = 0; i < 2100; ++i) {
-        const std::string folder = "d" + std::to_string(i);
+        const std::string folder = std::string("d").append(std::to_string(i));
         dir.Folder(folder);
         items.push_back({dir.File(folder + "\\f.txt", "abc"), TDigestAlgorithm::Md5});
     }
@@ -141,11 +141,15 @@ TEST(FileDigestRun, EachFoldersVolumeIsLookedUpOnceAndEachVolumeAskedOnce) {
     std::vector<std::string> names;
     for (int i = 0; i < 2100; ++i)
         for (const char* file : {"a", "b"})
-            names.push_back((i % 2 == 0 ? "C:\\d" : "E:\\d") + std::to_string(i) + "\\" + file);
+            names.push_back(std::string(i % 2 == 0 ? "C:\\d" : "E:\\d")
+                                .append(std::to_string(i))
+                                .append("\\")
+                                .append(file));
     std::vector<std::wstring> lookedUp, asked;
     TVolumeQuestions questions;
     questions.mountPointOf = [&](const std::wstring& path) {
         lookedUp.push_back(path);
+        EXPECT_TRUE(path.ends_with(L"\\")) << "a folder, never the file a worker may hold";
         return path.substr(0, 7);  // "\\?\C:\"
     };
     questions.seeks = [&](const std::wstring& mountPoint) {
