@@ -140,6 +140,8 @@ void TMemo::RemoveFromWindow(std::size_t index) {
     }
     ::SendMessageW(window, EM_SETSEL, from, static_cast<LPARAM>(to));
     ::SendMessageW(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+    // The removal leaves the caret at the end of the line before, scrolled right to it.
+    ShowLastLineFromItsStart();
 }
 
 bool TMemo::HasSelection() const {

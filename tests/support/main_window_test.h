@@ -11,6 +11,8 @@
 class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Each window opens as at the first start, where the system places it.
+        ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Varrow", L"WindowPlacement");
         form = Application->CreateForm<TfrmVarrow>();
         form->Show();
         PumpMessages();
