@@ -76,7 +76,8 @@ std::string UpperAscii(std::string_view word) {
 // "/md5", "/sha1", "/sha256", "/sha512", "/crc32": the algorithm's tag as a switch.
 std::optional<TDigestAlgorithm> DigestSwitch(std::string_view word) {
     for (TDigestAlgorithm algorithm : kDigestAlgorithms) {
-        std::string name = "/" + std::string(AlgorithmTag(algorithm));
+        std::string name(1, '/');
+        name.append(AlgorithmTag(algorithm));
         for (char& c : name)
             if (c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c - 'A' + 'a');

@@ -27,11 +27,16 @@ std::vector<TNamedItem> WithFolderContents(const std::vector<TNamedItem>& named)
             files.push_back(item);
             continue;
         }
-        for (TListedName& file : FilesToDigest(TStringList{item.name}, true, true)) {
-            if (file.failed)
-                files.push_back({{}, file.failed->message});
-            else
-                files.push_back({std::move(file.name), {}});
+        // Walked by its exact path; each file named in the lines after the folder as typed.
+        for (TListedName& file : FilesToDigest(TStringList{item.path}, true, true)) {
+            if (file.failed) {
+                files.push_back({{}, {}, file.failed->message});
+                continue;
+            }
+            std::string shown = file.name.compare(0, item.path.size(), item.path) == 0
+                                    ? item.name + file.name.substr(item.path.size())
+                                    : file.name;
+            files.push_back({std::move(shown), std::move(file.name), {}});
         }
     }
     return files;

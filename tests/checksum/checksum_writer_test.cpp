@@ -86,7 +86,7 @@ TEST(ChecksumWriter, ALineThatWouldNotReadBackIsTaggedOrNamedInFull) {
         {{R"(C:\data\MD5 (x) = 1)", TDigestAlgorithm::Crc32, "cbf43926"},
          "CRC32 (MD5 (x) = 1) = cbf43926"},
         // A name in a folder of the list's, as listed by a strange file, is still its own.
-        {{R"(C:\data\sub\a.iso)", TDigestAlgorithm::Md5, kMd5}, kMd5 + R"( *sub\a.iso)"},
+        {{R"(C:\data\sub\a.iso)", TDigestAlgorithm::Md5, kMd5}, kMd5 + " *sub/a.iso"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChecksumFileText({c.entry}, R"(C:\data\checksums.sfv)"), c.line + "\r\n");

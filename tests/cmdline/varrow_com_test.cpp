@@ -514,6 +514,8 @@ void CloseAndWait(HWND window) {
     ::PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(::WaitForSingleObject(process, kDeadlineMs), WAIT_OBJECT_0);
     ::CloseHandle(process);
+}
+
 std::string HexOf(const std::string& bytes, TDigestAlgorithm algorithm) {
     MemoryStream stream(bytes);
     return HexDigestOfStream(stream, algorithm);
@@ -595,6 +597,8 @@ TEST(CommandLine, DigestsWithRecurseListAFoldersFilesInNameOrderAndWithoutItFail
     EXPECT_EQ(flat.exitCode, 1);
     EXPECT_EQ(flat.out, "");
     EXPECT_TRUE(Contains(flat.err, "tree\". ")) << flat.err;
+}
+
 TEST(CommandLine, OddNamesAndWildcardMatchesDigestTheirOwnFilesWithBothAlgorithms) {
     TempDir dir;
     const OddNames odd(dir, "odd");

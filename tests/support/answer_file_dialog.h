@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "files/text_encoding.h"
 #include "tests/support/gui.h"
@@ -10,8 +11,22 @@
 // What a file dialog showed and what was asked on the way.
 struct DialogSeen {
     std::string caption, suggestedName;
+    std::vector<std::string> fileTypes;  // its file-type list, as the user sees it
     bool askedToOverwrite = false;
 };
+
+// The entries of a combo box.
+inline std::vector<std::string> ComboEntries(HWND combo) {
+    std::vector<std::string> entries;
+    const LRESULT count = ::SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring text(static_cast<std::size_t>(::SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)),
+                          L'\0');
+        ::SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        entries.push_back(WideToUtf8(text));
+    }
+    return entries;
+}
 
 // Answers the next file dialog as the user does: types name into its name box and presses OK,
 // and Yes to its question whether to replace a file.
@@ -25,6 +40,7 @@ class AnswerFileDialog {
                       return false;
                   seen.caption = WindowText(dialog_);
                   seen.suggestedName = WindowText(NameBox());
+                  seen.fileTypes = ComboEntries(::GetDlgItem(dialog_, 0x470));  // cmb1
                   ::SetWindowTextW(NameBox(), Utf8ToWide(name).c_str());
                   ::PostMessageW(dialog_, WM_COMMAND, IDOK, 0);
                   return false;
