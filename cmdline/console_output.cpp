@@ -17,7 +17,10 @@ TStandardStream::TStandardStream(HANDLE handle) : handle_(handle), kind_(Kind::N
 }
 
 std::optional<TFileIdentity> TStandardStream::File() const {
-    return kind_ == Kind::Bytes ? IdentityOfHandle(handle_) : std::nullopt;
+    // Only a file on a disk can be one of the names given; a pipe or a device is none.
+    return kind_ == Kind::Bytes && ::GetFileType(handle_) == FILE_TYPE_DISK
+               ? IdentityOfHandle(handle_)
+               : std::nullopt;
 }
 
 bool TStandardStream::WriteLine(std::string_view line) {

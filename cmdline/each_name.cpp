@@ -39,12 +39,18 @@ std::vector<TNamedItem> ExpandNames(const std::vector<std::string>& arguments, b
 
 bool ForEachName(const std::vector<std::string>& arguments, bool withFolders,
                  TCommandOutput& output, const std::function<void(const std::string&)>& act) {
+    return ForEachNamedItem(arguments, withFolders, output,
+                            [&act](const TNamedItem& item) { act(item.path); });
+}
+
+bool ForEachNamedItem(const std::vector<std::string>& arguments, bool withFolders,
+                      TCommandOutput& output, const std::function<void(const TNamedItem&)>& act) {
     bool allDone = true;
     for (const TNamedItem& item : ExpandNames(arguments, withFolders, output)) {
         std::string error = item.error;
         if (error.empty()) {
             try {
-                act(item.path);
+                act(item);
                 continue;
             } catch (const Exception& e) {
                 error = e.Message();

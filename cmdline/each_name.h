@@ -27,5 +27,9 @@ std::vector<TNamedItem> ExpandNames(const std::vector<std::string>& arguments, b
 bool ForEachName(const std::vector<std::string>& arguments, bool withFolders,
                  TCommandOutput& output, const std::function<void(const std::string&)>& act);
 
+// ForEachName for a caller that also needs each name as typed (TNamedItem::name, for its lines).
+bool ForEachNamedItem(const std::vector<std::string>& arguments, bool withFolders,
+                      TCommandOutput& output, const std::function<void(const TNamedItem&)>& act);
+
 // An error as the window's message box words it.
 void ReportError(TCommandOutput& output, const std::string& message);

@@ -5,7 +5,7 @@
 std::optional<TFileIdentity> IdentityOfHandle(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION info;
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
-        ::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &info))
+        !::GetFileInformationByHandle(handle, &info))
         return std::nullopt;
     return TFileIdentity{
         info.dwVolumeSerialNumber,

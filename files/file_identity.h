@@ -13,8 +13,10 @@ struct TFileIdentity {
     friend bool operator==(const TFileIdentity&, const TFileIdentity&) = default;
 };
 
-// The identity of the file that handle is open on, or none for anything but a file on a disk
-// (a console, a pipe, a device).
+// The identity of the file that handle is open on, or none where the system tells none. It does
+// not ask the handle's kind (GetFileType): under Wine that question moves a file's last-access
+// time, which a stamp and its undo must leave as it is. A caller that may hold a pipe or a device
+// asks that first.
 std::optional<TFileIdentity> IdentityOfHandle(HANDLE handle);
 
 // The identity of the file a name (WTF-8) reaches, looked up through an open that reads nothing

@@ -315,7 +315,7 @@ TEST_F(DigestListMenuTest, SubfoldersAreSavedWithSlashesAndBadLinesAreShownInThe
             "  一致\r\n" + nested + "\r\nd41d8cd98f00b204e9800998ecf8427e  一致\r\n" +
             "\\\\server\\share\\a.txt\r\n開けません: 別のコンピューター \"server\" のファイルは、"
             "チェックサムファイルが同じコンピューターにあるときだけ開きます\r\n5 行目\r\n"
-            "読めない行: チェックサムファイルからは開かない形のファイル名です\r\n"
+            "読めない行: ドライブのカレントフォルダーからの名前 (\"C:名前\" の形) は使えません\r\n"
             "検証結果: 一致 2 / 不一致 0 / 開けません 1 / 読めない行 2");
     EXPECT_TRUE(boxes.Boxes().empty());
 }

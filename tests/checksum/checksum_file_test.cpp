@@ -271,7 +271,8 @@ TEST(ChecksumFile, ANameOnAnotherMachineIsNotOpenedAndBadLinesAreShownInTheirPla
                   R"(\\server\share\x.txt)", refusal, "2 行目",
                   "読めない行: チェックサムの行の形ではありません", a,
                   "900150983cd24fb0d6963f7d28e17f72  一致", R"(\\server\share\y.txt)", refusal,
-                  "5 行目", "読めない行: チェックサムファイルからは開かない形のファイル名です"}));
+                  "5 行目",
+                  "読めない行: ドライブのカレントフォルダーからの名前 (\"C:名前\" の形) は使えません"}));
     EXPECT_EQ(CheckSummaryLine(verified.tally),
               "検証結果: 一致 1 / 不一致 0 / 開けません 2 / 読めない行 2");
 }

@@ -168,7 +168,7 @@ TEST(CommandLine, CheckReadsEveryAlgorithmInEveryForm) {
     const std::string sfvLine = firstLine(k_sfv_output);
     dir.File("files\\bad.sfv", sfvLine.substr(0, sfvLine.size() - 9) + "00000000\n");
     const Outcome bad = RunFromBatch(dir, files, "/check bad.sfv");
-    EXPECT_EQ(bad.out, dir.Path("files\\") + kCommandFixtures[0].name + ": FAILED\r\n");
+    EXPECT_EQ(bad.out, std::string(kCommandFixtures[0].name) + ": FAILED\r\n");
     EXPECT_EQ(bad.exitCode, 1);
 }
 
@@ -644,11 +644,12 @@ TEST(CommandLine, OddNamesAndWildcardMatchesDigestTheirOwnFilesWithBothAlgorithm
         EXPECT_EQ(matched.exitCode, 0);
     }
 
-    // /check reads a checksum file that names them all, relative to its folder.
+    // /check reads a checksum file that names them all, from the current folder, and prints each
+    // name as its line gives it, as md5sum -c does.
     std::string sums, checked;
     for (const OddName& row : odd.files) {
         sums += HexOf(odd.ContentOf(row.reaches), TDigestAlgorithm::Md5) + " *" + row.name + "\n";
-        checked += odd.Path(row.name) + ": OK\r\n";
+        checked += row.name + ": OK\r\n";
     }
     dir.File("odd\\sums.md5", sums);
     const Outcome check = RunFromBatch(dir, odd.folder, "/check sums.md5");
