@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 bool NeedsEscaping(std::string_view name) {
     return name.find_first_of("\r\n") != std::string_view::npos;
 }
@@ -133,9 +135,15 @@ std::string ChecksumLine(const TChecksumEntry& entry, std::string_view name,
 std::string ChecksumFileText(const std::vector<TChecksumEntry>& entries,
                              std::string_view savedFileName, const FolderNamesEqual& equal) {
     const std::string_view folder = FolderOf(savedFileName);
-    return Lines(entries, TLineWriter(savedFileName, equal), [&](const TChecksumEntry& entry) {
-        return NameRelativeTo(entry.name, folder, equal);
-    });
+    std::string text =
+        Lines(entries, TLineWriter(savedFileName, equal), [&](const TChecksumEntry& entry) {
+            return NameRelativeTo(entry.name, folder, equal);
+        });
+    // A file whose first line begins with U+FEFF (an .sfv name can) would lose that character to
+    // the reader as a byte order mark; a mark of our own in front keeps it part of the name.
+    if (text.starts_with(kUtf8ByteOrderMark))
+        text.insert(0, kUtf8ByteOrderMark);
+    return text;
 }
 
 std::string ChecksumClipboardText(const std::vector<TChecksumEntry>& entries) {

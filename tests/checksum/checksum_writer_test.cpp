@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "checksum/checksum_reader.h"
+
 namespace {
 
 const std::string kMd5 = "d41d8cd98f00b204e9800998ecf8427e";
@@ -90,6 +92,25 @@ TEST(ChecksumWriter, ALineThatWouldNotReadBackIsTaggedOrNamedInFull) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ChecksumFileText({c.entry}, R"(C:\data\checksums.sfv)"), c.line + "\r\n");
+}
+
+// The reader drops a byte order mark at the start of a file; a name that begins with U+FEFF
+// on the first line must not lose it.
+TEST(ChecksumWriter, ANameBeginningWithAByteOrderMarkKeepsItOnTheFirstLine) {
+    const std::string name = "C:\\data\\\xEF\xBB\xBF" "a.iso";
+    for (const TDigestAlgorithm algorithm : {TDigestAlgorithm::Crc32, TDigestAlgorithm::Md5}) {
+        const std::string hex = algorithm == TDigestAlgorithm::Crc32 ? "cbf43926" : kMd5;
+        const std::string sumsFile = algorithm == TDigestAlgorithm::Crc32
+                                         ? R"(C:\data\checksums.sfv)"
+                                         : R"(C:\data\checksums.md5)";
+        const std::vector<TChecksumEntry> entries = {{name, algorithm, hex},
+                                                     {R"(C:\data\b)", algorithm, hex}};
+        const TChecklist read = ReadChecklist(ChecksumFileText(entries, sumsFile), sumsFile,
+                                              [](std::string_view) { return std::string(); });
+        ASSERT_EQ(read.items.size(), 2u) << sumsFile;
+        EXPECT_EQ(read.items[0].fullName, name) << sumsFile;
+        EXPECT_EQ(read.unreadableLines, 0u) << sumsFile;
+    }
 }
 
 TEST(ChecksumWriter, ANameNoLineCarriesBackIsRefusedAndNothingIsWritten) {
