@@ -36,8 +36,9 @@ HDROP MakeDrop(const std::vector<std::wstring>& names) {
 void PostDropOfNames(HWND target, const std::vector<std::string>& names) {
     std::vector<std::wstring> fullNames;
     for (const std::string& name : names) {
-        // Names from the command line came from UTF-16, so they always convert back.
-        fullNames.push_back(FullNameInCurrentFolder(NameToWide(name).value_or(L"")));
+        // Named as on Varrow's own command line; names from it came from UTF-16, so they always
+        // convert back.
+        fullNames.push_back(NameToWide(ExactPathOfTypedName(name)).value_or(L""));
     }
     HDROP drop = MakeDrop(fullNames);
     if (drop != nullptr && !::PostMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0))

@@ -56,18 +56,6 @@ std::string CurrentFolder() {
     }
 }
 
-std::wstring FullNameInCurrentFolder(const std::wstring& name) {
-    if (IsExactFullPath(Units(name)))
-        return name;
-    const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
-    std::wstring folder(size, L'\0');
-    folder.resize(::GetCurrentDirectoryW(size, folder.data()));
-    if (const std::optional<std::u16string> joined = JoinExactly(Units(folder), Units(name)))
-        return Wide(*joined);
-    const std::wstring full = FullPathOf(name);
-    return full.empty() ? name : full;
-}
-
 bool NameListsBefore(const std::wstring& a, const std::wstring& b) {
     const int order = ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
                                              static_cast<int>(b.size()), TRUE);

@@ -14,12 +14,6 @@ std::wstring FullPathOf(const std::wstring& name);
 // system as before. A name holding U+0000 gives an empty path, which opens nothing.
 std::wstring OpenablePath(const std::wstring& name);
 
-// The full path of a name given relative to the current folder, as the shell gives a dropped
-// file's: a full path as it stands; a relative name joined to the current folder by its letters
-// (JoinExactly), so that it still names exactly that file; otherwise (a drive's current folder,
-// a root of its own) the system's full path of it, or the name itself when there is none.
-std::wstring FullNameInCurrentFolder(const std::wstring& name);
-
 // A name typed on a command line, or a folder part as typed joined to a name that the folder's
 // listing gave, as the full path of exactly the file it spells (TypedNameFullPath): WTF-8 in
 // and out. A name that is no WTF-8 stays as it is, for the open to refuse it.

@@ -1,7 +1,6 @@
 #include "files/long_path.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -140,45 +139,4 @@ std::u16string PathForMessages(std::u16string_view name, const FullPathMaker& fu
         return std::u16string(name);
     const std::u16string fullPath = fullPathOf(name);
     return fullPath.empty() ? std::u16string(name) : fullPath;
-}
-
-std::optional<std::u16string> JoinExactly(std::u16string_view folder, std::u16string_view name) {
-    const bool ownRoot =
-        name.empty() || IsSeparator(name[0]) || (name.size() >= 2 && name[1] == u':');
-    if (ownRoot || !IsExactFullPath(folder))
-        return std::nullopt;
-    // The root stays: "C:" of a drive path, "\\server\share" of a network path.
-    std::size_t rootEnd = 2;
-    if (IsUncRoot(folder)) {
-        const auto afterServer = std::find_if(folder.begin() + 2, folder.end(), IsSeparator);
-        rootEnd = static_cast<std::size_t>(
-            std::find_if(afterServer + 1, folder.end(), IsSeparator) - folder.begin());
-    }
-    std::vector<std::u16string_view> parts;
-    const auto addParts = [&parts](std::u16string_view rest) {
-        while (!rest.empty()) {
-            const std::size_t end =
-                std::find_if(rest.begin(), rest.end(), IsSeparator) - rest.begin();
-            const std::u16string_view part = rest.substr(0, end);
-            if (part == u"..") {
-                if (parts.empty())
-                    return false;
-                parts.pop_back();
-            } else if (!part.empty() && part != u".") {
-                parts.push_back(part);
-            }
-            rest.remove_prefix(std::min(end + 1, rest.size()));
-        }
-        return true;
-    };
-    if (!addParts(folder.substr(std::min(rootEnd, folder.size()))) || !addParts(name))
-        return std::nullopt;
-    std::u16string joined(folder.substr(0, rootEnd));
-    for (const std::u16string_view part : parts) {
-        joined += u'\\';
-        joined += part;
-    }
-    if (parts.empty())
-        joined += u'\\';
-    return joined;
 }

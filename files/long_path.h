@@ -2,7 +2,6 @@
 // How a file's name becomes the path handed to the system, decided without asking the system.
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,10 +46,3 @@ std::u16string TypedNameFullPath(std::u16string_view name, const FullPathMaker& 
 // otherwise the system's full path of it (the name itself when there is none). Never a device
 // form the program made; a U+0000 shows as U+FFFD, which the screen can show.
 std::u16string PathForMessages(std::u16string_view name, const FullPathMaker& fullPathOf);
-
-// The full path of a relative name inside a folder given by its exact full path: the two joined,
-// with the name's "." parts left out and each ".." taking away the part before it, by their
-// letters alone, so that every other part stays exactly as spelt (a trailing dot or space, a
-// device name). None for a name with a drive or a root of its own, for a folder that is no
-// exact full path, and for a ".." above the folder's root.
-std::optional<std::u16string> JoinExactly(std::u16string_view folder, std::u16string_view name);

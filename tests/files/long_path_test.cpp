@@ -161,37 +161,6 @@ TEST(PathForMessages, AnExactPathAsGivenOtherwiseTheSystemsFullPath) {
     }
 }
 
-TEST(JoinExactly, ARelativeNameJoinsTheFolderByItsLettersAndDotPartsGoByTheirs) {
-    const struct {
-        std::u16string folder, name;
-        std::optional<std::u16string> joined;
-    } cases[] = {
-        // Every part stays as spelt: a trailing dot or blank, a device's name.
-        {u"C:\\work", u"report.", u"C:\\work\\report."},
-        {u"C:\\work", u"a \\nul.txt", u"C:\\work\\a \\nul.txt"},
-        {u"C:\\", u"a.txt", u"C:\\a.txt"},
-        {u"C:\\work\\", u"sub//b.txt", u"C:\\work\\sub\\b.txt"},
-        {u"C:\\work\\sub", u"..\\x.", u"C:\\work\\x."},
-        {u"C:\\work", u".\\x\\.\\y", u"C:\\work\\x\\y"},
-        {u"C:\\work", u"..", u"C:\\"},
-        {u"\\\\server\\share\\dir", u"..\\a", u"\\\\server\\share\\a"},
-        {u"\\\\server\\share", u"a", u"\\\\server\\share\\a"},
-        // Names with a root or drive of their own, folders that are no exact path, and a ".."
-        // above the root are left to the system.
-        {u"C:\\work", u"\\a", std::nullopt},
-        {u"C:\\work", u"D:a", std::nullopt},
-        {u"C:\\work", u"C:\\a", std::nullopt},
-        {u"C:\\work", u"", std::nullopt},
-        {u"C:\\work", u"..\\..\\a", std::nullopt},
-        {u"\\\\server\\share", u"..\\a", std::nullopt},
-        {u"\\\\?\\C:\\work", u"a", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(JoinExactly(c.folder, c.name), c.joined)
-            << Narrow(c.folder) << " + " << Narrow(c.name);
-    }
-}
-
 TEST(TypedNameFullPath, TheFolderPartAsTheSystemResolvesItAndTheLastPartExactlyAsTyped) {
     const struct {
         const char* what;
