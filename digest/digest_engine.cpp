@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "digest/digests.h"
+#include "digest/md5_lanes.h"
 #include "digest/stream_pieces.h"
 #include "framework/exceptions.h"
 #include "framework/progress.h"
@@ -13,7 +14,9 @@ namespace {
 constexpr std::chrono::milliseconds kDefaultWait{20};
 constexpr int kMostThreads = 8;
 
-TDigestOutcome Failure(TDigestOutcome::TKind kind, std::exception_ptr error) {
+}  // namespace
+
+TDigestOutcome TDigestRun::Failure(TDigestOutcome::TKind kind, std::exception_ptr error) {
     TDigestOutcome outcome;
     outcome.kind = kind;
     outcome.error = error;
@@ -29,8 +32,6 @@ TDigestOutcome Failure(TDigestOutcome::TKind kind, std::exception_ptr error) {
     return outcome;
 }
 
-}  // namespace
-
 TDigestRun::TDigestRun(std::vector<TDigestItem> items, StreamOpener open, TDigestRunOptions options)
     : items_(std::move(items)),
       open_(std::move(open)),
@@ -38,6 +39,7 @@ TDigestRun::TDigestRun(std::vector<TDigestItem> items, StreamOpener open, TDiges
       entries_(items_.size()),
       limit_(static_cast<int>(items_.size())) {
     const int threads = std::clamp(options_.threads, 1, std::max(1, limit_.load()));
+    lanesPerWorker_ = (limit_ + threads - 1) / threads;
     try {
         for (int i = 0; i < threads && !items_.empty(); ++i)
             workers_.emplace_back([this] { Work(); });
@@ -64,37 +66,62 @@ void TDigestRun::Stop() {
 }
 
 void TDigestRun::Work() {
+    // Several files at once only where a lane transform pays here, timed at the first digest;
+    // a lone file keeps the one-message transform.
+    const bool anyMd5 = std::any_of(items_.begin(), items_.end(), [](const TDigestItem& item) {
+        return item.algorithm == TDigestAlgorithm::Md5;
+    });
+    if (anyMd5 && items_.size() > 1) {
+        const TMd5LaneKernels kernels = Md5LaneKernels();
+        if (kernels.count > 0)
+            return WorkInLanes(kernels);
+    }
     for (int index; (index = Claim()) >= 0;) {
         Digest(index);
-        {
-            std::lock_guard lock(mutex_);
-            inHand_.erase(inHand_.find(items_[static_cast<std::size_t>(index)].name));
-        }
-        news_.notify_all();
+        Release(index);
     }
 }
 
-int TDigestRun::Claim() {
+int TDigestRun::Claim(bool mayWait) {
     std::unique_lock lock(mutex_);
     if (stopping_ || next_ >= limit_)
-        return -1;
-    const int index = next_++;
+        return kNoneLeft;
+    const int index = next_;
     const std::string& name = items_[static_cast<std::size_t>(index)].name;
+    if (!mayWait && inHand_.count(name) > 0)
+        return kNameInHand;
+    ++next_;
     // Only items taken before this one are waited for, so waits never go round in a circle.
     news_.wait(lock, [&] { return GivesUp(index) || inHand_.count(name) == 0; });
     if (GivesUp(index))
-        return -1;
+        return kNoneLeft;
     inHand_.insert(name);
     return index;
 }
 
+void TDigestRun::Release(int index) {
+    {
+        std::lock_guard lock(mutex_);
+        inHand_.erase(inHand_.find(items_[static_cast<std::size_t>(index)].name));
+    }
+    news_.notify_all();
+}
+
+std::unique_ptr<TStream> TDigestRun::OpenItem(int index, std::exception_ptr& failure) {
+    try {
+        return open_(items_[static_cast<std::size_t>(index)].name);
+    } catch (...) {
+        failure = std::current_exception();
+        return nullptr;
+    }
+}
+
 void TDigestRun::Digest(int index) {
     const TDigestItem& item = items_[static_cast<std::size_t>(index)];
-    std::unique_ptr<TStream> stream;
-    try {
-        stream = open_(item.name);
-    } catch (...) {
-        Finish(index, Failure(TDigestOutcome::TKind::OpenFailed, std::current_exception()));
+    std::exception_ptr failure;
+    std::unique_ptr<TStream> stream = OpenItem(index, failure);
+    if (!stream) {
+        Finish(index, Failure(TDigestOutcome::TKind::OpenFailed, failure));
         return;
     }
     MarkOpened(index);

@@ -90,18 +90,35 @@ class TDigestRun {
         TDigestOutcome outcome;
     };
 
+    static constexpr int kNoneLeft = -1;
+    static constexpr int kNameInHand = -2;
+
     void Work();
-    // Takes the next item, once no other worker holds a file of the same name; -1 when none
-    // is left to take.
-    int Claim();
+    // Takes the next item, once no other worker holds a file of the same name; kNoneLeft when
+    // none is left to take. A worker that holds files itself must not wait (a name its own
+    // lanes hold would never come free): with mayWait false it gets kNameInHand instead, and
+    // the item stays next.
+    int Claim(bool mayWait = true);
+    // This worker is done with the item: its name is free for the items that wait for it.
+    void Release(int index);
+    // Opens the item's file, the one way every path opens one: nullptr, with failure set,
+    // when it cannot be opened.
+    std::unique_ptr<TStream> OpenItem(int index, std::exception_ptr& failure);
     // Digests one item and reports its outcome, a failure to open or read it included.
     void Digest(int index);
+    // Digests MD5 items several at once in the lanes of the lane transforms
+    // (digest_engine_lanes.cpp).
+    void WorkInLanes(const struct TMd5LaneKernels& kernels);
+    // The outcome of a failure, from the error raised.
+    static TDigestOutcome Failure(TDigestOutcome::TKind kind, std::exception_ptr error);
     bool GivesUp(int index) const { return stopping_ || index >= limit_; }
     void MarkOpened(int index);
     void Finish(int index, TDigestOutcome outcome);
     bool FrontReady() const;  // under mutex_
 
     const std::vector<TDigestItem> items_;
+    // Files a worker digests at once in lanes: enough that every worker has its share.
+    int lanesPerWorker_ = 1;
     const StreamOpener open_;
     const TDigestRunOptions options_;
 

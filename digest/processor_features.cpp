@@ -48,6 +48,19 @@ bool ProcessorAndSystemRunAvx512() {
     return (ebx & kAvx512f) && (ebx & kAvx512vl);
 }
 
+bool ProcessorAndSystemRunAvx2() {
+    constexpr unsigned kOsxsave = 1u << 27, kAvx = 1u << 28;
+    const unsigned ecx = Leaf1().ecx;
+    if (!(ecx & kOsxsave) || !(ecx & kAvx))
+        return false;
+    // SSE and AVX state (XCR0 bits 1 and 2).
+    constexpr std::uint64_t kYmmState = 0b110;
+    if ((ReadXcr0() & kYmmState) != kYmmState)
+        return false;
+    constexpr unsigned kAvx2 = 1u << 5;
+    return (Leaf7().ebx & kAvx2) != 0;
+}
+
 bool ProcessorRunsShaNi() {
     constexpr unsigned kSsse3 = 1u << 9, kSse41 = 1u << 19;
     const unsigned ecx = Leaf1().ecx;
@@ -56,6 +69,9 @@ bool ProcessorRunsShaNi() {
 }
 #else
 bool ProcessorAndSystemRunAvx512() {
+    return false;
+}
+bool ProcessorAndSystemRunAvx2() {
     return false;
 }
 bool ProcessorRunsShaNi() {
@@ -67,6 +83,11 @@ bool ProcessorRunsShaNi() {
 
 bool Avx512Usable() {
     static const bool usable = ProcessorAndSystemRunAvx512();
+    return usable;
+}
+
+bool Avx2Usable() {
+    static const bool usable = ProcessorAndSystemRunAvx2();
     return usable;
 }
 

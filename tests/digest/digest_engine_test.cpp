@@ -9,7 +9,9 @@
 #include <random>
 
 #include "digest/digest_listing.h"
+#include "digest/digests.h"
 #include "framework/exceptions.h"
+#include "tests/digest/md5_lane_configs.h"
 #include "tests/support/memory_stream.h"
 
 namespace {
@@ -49,12 +51,14 @@ struct FakeFile {
 class FakeFiles {
   public:
     std::map<std::string, FakeFile> files;
+    // Second names: the same file reached another way (a hard link, another spelling).
+    std::map<std::string, std::string> aliases;
     std::atomic<int> alive{0};
     std::function<void(const std::string&)> onOpenFailure;
 
     StreamOpener Opener() {
         return [this](const std::string& name) -> std::unique_ptr<TStream> {
-            const FakeFile& file = files.at(name);
+            const FakeFile& file = files.at(aliases.count(name) ? aliases.at(name) : name);
             if (!file.opens) {
                 if (onOpenFailure)
                     onOpenFailure(name);
@@ -134,9 +138,12 @@ struct FiftyFiles {
     }
 };
 
+// Every test runs under each lane configuration: with lanes, files are digested several at once.
+using DigestEngine = Md5LaneConfigTest;
+
 }  // namespace
 
-TEST(DigestEngine, ManyThreadsListExactlyWhatOneThreadLists) {
+TEST_P(DigestEngine, ManyThreadsListExactlyWhatOneThreadLists) {
     FakeFiles fake;
     TStringList names;
     std::mt19937 random(7);
@@ -169,7 +176,7 @@ TEST(DigestEngine, ManyThreadsListExactlyWhatOneThreadLists) {
     EXPECT_EQ(fake.alive, 0);
 }
 
-TEST(DigestEngine, TheFirstFailureInOrderEndsTheListingWhateverTheWorkersFoundFirst) {
+TEST_P(DigestEngine, TheFirstFailureInOrderEndsTheListingWhateverTheWorkersFoundFirst) {
     enum class Failure { Open, Read };
     for (Failure failure : {Failure::Open, Failure::Read}) {
         for (int k : {0, 1, 17, 49}) {
@@ -203,7 +210,7 @@ TEST(DigestEngine, TheFirstFailureInOrderEndsTheListingWhateverTheWorkersFoundFi
     }
 }
 
-TEST(DigestEngine, AFailureFoundEarlyWaitsForTheLargeFilesBeforeIt) {
+TEST_P(DigestEngine, AFailureFoundEarlyWaitsForTheLargeFilesBeforeIt) {
     FiftyFiles fifty;
     Gate failureFound;
     // The first ten are large and cannot start before the failure at 10 is known.
@@ -226,7 +233,7 @@ TEST(DigestEngine, AFailureFoundEarlyWaitsForTheLargeFilesBeforeIt) {
     EXPECT_EQ(fifty.fake.alive, 0);
 }
 
-TEST(DigestEngine, EachReportKeepsGoingPastFailuresInOrder) {
+TEST_P(DigestEngine, EachReportKeepsGoingPastFailuresInOrder) {
     FiftyFiles fifty;
     fifty.fake.files["3"].opens = false;
     fifty.fake.files["20"].claimedSize = 1LL << 20;
@@ -267,7 +274,7 @@ TEST(DigestEngine, EachReportKeepsGoingPastFailuresInOrder) {
     EXPECT_EQ(fifty.fake.alive, 0);
 }
 
-TEST(DigestEngine, AStopLeavesWholeEntriesNoWorkerAndNoOpenFile) {
+TEST_P(DigestEngine, AStopLeavesWholeEntriesNoWorkerAndNoOpenFile) {
     // Stops at the nth turn; the files after the first few are endless, so the stop always
     // finds a file in hand.
     struct StopAtTurn : TProgress {
@@ -295,7 +302,7 @@ TEST(DigestEngine, AStopLeavesWholeEntriesNoWorkerAndNoOpenFile) {
     }
 }
 
-TEST(DigestEngine, ThreadsFollowTheCoresUpToEightAndOneOnASeekingDisk) {
+TEST(DigestEngineThreads, ThreadsFollowTheCoresUpToEightAndOneOnASeekingDisk) {
     EXPECT_EQ(DigestThreadCount(2, false, 100), 2);
     EXPECT_EQ(DigestThreadCount(32, false, 100), 8);
     EXPECT_EQ(DigestThreadCount(0, false, 100), 1);
@@ -303,3 +310,53 @@ TEST(DigestEngine, ThreadsFollowTheCoresUpToEightAndOneOnASeekingDisk) {
     EXPECT_EQ(DigestThreadCount(8, false, 3), 3);
     EXPECT_EQ(DigestThreadCount(2, true, 100, 4), 4);  // asked for by a benchmark
 }
+
+TEST_P(DigestEngine, MixedAlgorithmsAndOneFileUnderTwoNamesListInOrderForAnyWorkerCount) {
+    FakeFiles fake;
+    std::vector<TDigestItem> items;
+    std::vector<std::string> expected;
+    std::mt19937 random(29);
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        const std::size_t sizes[] = {0, 55, 56, 63, 64, 65};
+        const std::size_t size =
+            i < 6 ? sizes[i] : std::uniform_int_distribution<std::size_t>(0, 70000)(random);
+        fake.files[name].bytes = PatternBytes(size) + name;
+        // Every seventh SHA-256, as a verification of a mixed checksum file asks.
+        const TDigestAlgorithm algorithm =
+            i % 7 == 3 ? TDigestAlgorithm::Sha256 : TDigestAlgorithm::Md5;
+        items.push_back({name, algorithm});
+        // f10's file again under another name, while f10 may still be in a lane of the same
+        // worker: opened with no sharing, the second open fails until the first is closed.
+        if (i == 12)
+            items.push_back({"alias of f10", TDigestAlgorithm::Md5});
+    }
+    fake.aliases["alias of f10"] = "f10";
+    for (const TDigestItem& item : items) {
+        MemoryStream stream(fake.files[fake.aliases.count(item.name) ? "f10" : item.name].bytes);
+        expected.push_back(HexDigestOfStream(stream, item.algorithm));
+    }
+    // One worker: the second name can only wait for its own lanes.
+    for (int threads : {1, 2, 3}) {
+        SCOPED_TRACE(threads);
+        TDigestRunOptions options;
+        options.threads = threads;
+        options.failures = TDigestFailures::ReportEach;
+        std::vector<std::string> seen;
+        RunDigests(items, fake.Opener(), options, nullptr, NoProgress(), [&](TDigestEvent& e) {
+            if (e.kind == TDigestEvent::TKind::Finished)
+                seen.push_back(e.outcome.kind == TDigestOutcome::TKind::Digest ? e.outcome.hex
+                                                                               : e.outcome.message);
+        });
+        ASSERT_EQ(seen.size(), expected.size());
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            // With more workers, another may hold one name's file when the other is opened: a
+            // sharing violation for whichever comes second, as for any program that holds it.
+            if (threads == 1 || (items[i].name != "alias of f10" && items[i].name != "f10"))
+                EXPECT_EQ(seen[i], expected[i]) << items[i].name;
+        }
+        EXPECT_EQ(fake.alive, 0);
+    }
+}
+
+VARROW_INSTANTIATE_LANE_CONFIGS(DigestEngine);
