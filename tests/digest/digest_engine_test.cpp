@@ -352,8 +352,9 @@ TEST_P(DigestEngine, MixedAlgorithmsAndOneFileUnderTwoNamesListInOrderForAnyWork
         for (std::size_t i = 0; i < seen.size(); ++i) {
             // With more workers, another may hold one name's file when the other is opened: a
             // sharing violation for whichever comes second, as for any program that holds it.
-            if (threads == 1 || (items[i].name != "alias of f10" && items[i].name != "f10"))
+            if (threads == 1 || (items[i].name != "alias of f10" && items[i].name != "f10")) {
                 EXPECT_EQ(seen[i], expected[i]) << items[i].name;
+            }
         }
         EXPECT_EQ(fake.alive, 0);
     }
