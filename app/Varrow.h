@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "app/digest_list.h"
+#include "app/drop_choices.h"
 #include "app/stamp_menu.h"
 #include "dropfiles/NewCtrls.h"
 #include "framework/forms.h"
 #include "framework/memo.h"
 #include "stamp/picker_control.h"
 #include "stamp/presets.h"
+#include "undo/undo_history.h"
 
 class TfrmVarrow : public TForm {
   public:
@@ -36,7 +38,11 @@ class TfrmVarrow : public TForm {
 
     // The clock the presets read; tests put their own in its place.
     LocalClock* Clock;
-    // The stamping area's menu, with the options and the undo record of stamp drops.
+    // The drop choices both areas' menus offer.
+    DropChoices Choices;
+    // What Ctrl+Z and the menus' 元に戻す take back: stamp drops and clears of the list.
+    TUndoHistory UndoHistory;
+    // The stamping area's menu, with the options of stamp drops.
     std::unique_ptr<TStampMenu> StampMenu;
     // What the lower panel has listed.
     std::unique_ptr<TDigestList> DigestList;

@@ -1,19 +1,27 @@
 #include "app/digest_list.h"
 
+#include <iterator>
 #include <optional>
 
 #include "checksum/listed_files.h"
+#include "checksum/verification.h"
 #include "digest/file_digests.h"
+#include "digest/folder_files.h"
 #include "framework/settings.h"
+#include "framework/system_error.h"
 
 namespace {
 
 constexpr wchar_t kAlgorithmSetting[] = L"DigestAlgorithm";
 
+// The algorithm whose tag is stored; MD5 for a missing value or one the program never writes.
 TDigestAlgorithm StoredAlgorithm() {
     const std::optional<std::string> stored = ReadSettingString(kAlgorithmSetting);
-    return stored && *stored == AlgorithmTag(TDigestAlgorithm::Sha256) ? TDigestAlgorithm::Sha256
-                                                                       : TDigestAlgorithm::Md5;
+    for (const TDigestAlgorithm algorithm : kDigestAlgorithms) {
+        if (stored && *stored == AlgorithmTag(algorithm))
+            return algorithm;
+    }
+    return TDigestAlgorithm::Md5;
 }
 
 // The lines a listing appends, passed on to the text box; each name line and the digest line
@@ -47,6 +55,34 @@ class TEntryLines final : public TStrings {
     std::optional<std::string> name_;  // a name line whose digest line is still to come
 };
 
+// The lines of a listing that goes on past failures: a name and its digest make an entry; a
+// failed name shows why beneath it and makes none.
+class TGoingOnLines final : public TListingLines {
+  public:
+    TGoingOnLines(TStrings& lines, std::vector<TChecksumEntry>& entries, TDigestAlgorithm algorithm)
+        : lines_(lines), entries_(entries), algorithm_(algorithm) {}
+
+    void Name(const std::string& name) override {
+        name_ = name;
+        lines_.Add(name);
+    }
+    void Digest(const std::string& hex) override {
+        entries_.push_back({name_, algorithm_, hex});
+        lines_.Add(hex);
+    }
+    void Failure(const TDigestOutcome& outcome) override {
+        lines_.Add(UnopenableLine(outcome.systemCode != 0 ? SystemErrorText(outcome.systemCode)
+                                                          : outcome.message));
+    }
+    void TakeBackName() override { lines_.Delete(lines_.Count() - 1); }
+
+  private:
+    TStrings& lines_;
+    std::vector<TChecksumEntry>& entries_;
+    TDigestAlgorithm algorithm_;
+    std::string name_;
+};
+
 }  // namespace
 
 TDigestList::TDigestList(TMemo& memo, TLabel& heading)
@@ -65,18 +101,40 @@ void TDigestList::ShowAlgorithm() {
                         "ダイジェストを生成:");
 }
 
-void TDigestList::Clear() {
-    memo_.Lines().Clear();
+TDigestList::Cleared TDigestList::Clear() {
+    Cleared cleared{memo_.Lines().Clear(), std::move(entries_)};
     entries_.clear();
+    return cleared;
 }
 
-void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy) {
+void TDigestList::PutBack(Cleared cleared) {
+    entries_.insert(entries_.begin(), std::make_move_iterator(cleared.entries.begin()),
+                    std::make_move_iterator(cleared.entries.end()));
+    memo_.Lines().Prepend(std::move(cleared.lines));
+}
+
+void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropChoices& choices) {
     TMemoLines& lines = memo_.Lines();
     // The lines reach the text box at each turn and when the work ends, an error included.
     TMemoUpdate batch(lines);
     busy.OnTurn = [&lines] { lines.Flush(); };
+    const std::vector<TListedName> named =
+        FilesToDigest(files, choices.digestFolderContents, choices.goOnPastFailures, busy);
+    if (choices.goOnPastFailures) {
+        TGoingOnLines goingOn(lines, entries_, algorithm_);
+        ListFileDigestsGoingOn(named, goingOn, busy, algorithm_);
+        return;
+    }
+    // A folder that could not be walked ends the names, after those before it are listed.
+    TStringList names;
+    for (const TListedName& name : named) {
+        if (!name.failed)
+            names.Add(name.name);
+    }
     TEntryLines entryLines(lines, entries_, algorithm_);
-    ListFileDigests(files, entryLines, busy, algorithm_);
+    ListFileDigests(names, entryLines, busy, algorithm_);
+    if (!named.empty() && named.back().failed)
+        std::rethrow_exception(named.back().failed->error);
 }
 
 void TDigestList::Verify(const TChecklist& checklist, TBusyDrop& busy) {
@@ -88,6 +146,10 @@ void TDigestList::Verify(const TChecklist& checklist, TBusyDrop& busy) {
         [&lines](const TChecklistItem& item, const TCheckResult& result) {
             lines.Add(CheckNameLine(item));
             lines.Add(CheckResultLine(result));
+        },
+        [&lines](const TUnreadableLine& line) {
+            lines.Add(UnreadableLineHeading(line));
+            lines.Add(UnreadableLineResult(line));
         },
         busy);
     lines.Add(CheckSummaryLine(tally));

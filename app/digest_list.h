@@ -4,6 +4,7 @@
 // The digest that drops compute is remembered for the user and named in the panel's heading.
 #include <vector>
 
+#include "app/drop_choices.h"
 #include "checksum/checksum_entry.h"
 #include "checksum/checksum_reader.h"
 #include "framework/busy_drop.h"
@@ -23,13 +24,25 @@ class TDigestList {
     const std::vector<TChecksumEntry>& Entries() const { return entries_; }
     // Nothing listed at all, neither entries nor verification lines.
     bool Empty() const { return memo_.Lines().Count() == 0; }
-    void Clear();
 
-    // Lists each file's name and digest, as entries. Stops at the first file that cannot be
-    // read, and on Esc with whole entries only.
-    void ListFiles(const TStrings& files, TBusyDrop& busy);
-    // Lists each checked file's name and result, then the tally. Stops on Esc with whole items
-    // only; a file that cannot be read does not stop it.
+    // What a clear took away: every line, and the entries among them.
+    struct Cleared {
+        std::vector<std::string> lines;
+        std::vector<TChecksumEntry> entries;
+    };
+    Cleared Clear();
+    // Puts what a clear took away back, whole, before whatever was listed since.
+    void PutBack(Cleared cleared);
+
+    // Lists each file's name and digest, as entries; with choices.digestFolderContents, a folder
+    // stands for the files inside it. Stops at the first file that cannot be read, and on Esc
+    // with whole entries only. With choices.goOnPastFailures every file is tried: a failed one
+    // shows its name and why beneath it (no entry), and one error at the end names the first
+    // failure and counts them all.
+    void ListFiles(const TStrings& files, TBusyDrop& busy, const DropChoices& choices = {});
+    // Lists each checked file's name and result, and each unreadable line's number and why, in
+    // the checksum file's order, then the tally. Stops on Esc with whole items only; a file that
+    // cannot be read does not stop it.
     void Verify(const TChecklist& checklist, TBusyDrop& busy);
 
   private:

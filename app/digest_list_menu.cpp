@@ -2,17 +2,21 @@
 
 #include <memory>
 
+#include "app/send_to.h"
 #include "checksum/checksum_file.h"
+#include "checksum/checksum_file_patterns.h"
 #include "checksum/checksum_writer.h"
 #include "framework/busy_drop.h"
 #include "framework/clipboard.h"
 #include "framework/file_dialogs.h"
 #include "framework/popup_menu.h"
+#include "undo/list_clear_undo.h"
+#include "undo/undo_menu.h"
 
 namespace {
 
-const TFileFilter kChecksumFiles{"チェックサム ファイル (*.md5;*.sha256;*.txt)",
-                                 "*.md5;*.sha256;*.txt"};
+const TFileFilter kChecksumFiles{"チェックサム ファイル (" + ChecksumFilePatterns() + ")",
+                                 ChecksumFilePatterns()};
 const TFileFilter kAllFiles{"すべてのファイル (*.*)", "*.*"};
 
 std::string FolderOf(const std::string& name) {
@@ -50,15 +54,43 @@ void VerifyChecksumFile(TForm& form, TDigestList& list) {
     list.Verify(checklist, busy);
 }
 
-std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list) {
+// A digit of the name where one is free (the others are taken by the items above or by the
+// algorithms before): MD5, SHA-1 and SHA-256 by their digits, SHA-512 by its H, CRC32 by its R.
+const char* AlgorithmAccessKey(TDigestAlgorithm algorithm) {
+    switch (algorithm) {
+        case TDigestAlgorithm::Md5:
+            return "(&5)";
+        case TDigestAlgorithm::Sha1:
+            return "(&1)";
+        case TDigestAlgorithm::Sha256:
+            return "(&2)";
+        case TDigestAlgorithm::Sha512:
+            return "(&H)";
+        case TDigestAlgorithm::Crc32:
+            return "(&R)";
+    }
+    return "";
+}
+
+void ToggleSendTo() {
+    if (InSendToMenu())
+        RemoveFromSendToMenu();
+    else
+        AddToSendToMenu();
+}
+
+std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list,
+                                 DropChoices& choices, TUndoHistory& history) {
     const auto listed = [&list] { return !list.Empty(); };
     const auto hasEntries = [&list] { return !list.Entries().empty(); };
     const auto algorithm = [&list](TDigestAlgorithm a) {
         return MenuRadio(
-            std::string(AlgorithmDisplayName(a)) + (a == TDigestAlgorithm::Md5 ? "(&5)" : "(&2)"),
+            std::string(AlgorithmDisplayName(a)) + AlgorithmAccessKey(a),
             [&list, a] { list.SetAlgorithm(a); }, [&list, a] { return list.Algorithm() == a; });
     };
     return {
+        UndoMenuItem(history),
+        MenuSeparator(),
         MenuCommand(
             "コピー(&C)", Ctrl('C'), [&memo] { memo.CopySelection(); },
             [&memo] { return memo.HasSelection(); }),
@@ -82,17 +114,26 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list) {
         MenuCommand("チェックサムファイルを検証(&V)...", Ctrl('O'),
                     [&form, &list] { VerifyChecksumFile(form, list); }),
         MenuCommand(
-            "一覧を消去(&L)", {}, [&list] { list.Clear(); }, listed),
+            "一覧を消去(&L)", {}, [&list, &history] { ClearUndoably(history, list); }, listed),
+        MenuSeparator(),
+        DropChoiceItem("フォルダーの中のファイルも計算(&F)", choices,
+                       &DropChoices::digestFolderContents),
+        GoOnPastFailuresItem(choices),
+        MenuCheck("[送る] メニューに表示(&T)", ToggleSendTo, InSendToMenu),
         MenuSeparator(),
         algorithm(TDigestAlgorithm::Md5),
+        algorithm(TDigestAlgorithm::Sha1),
         algorithm(TDigestAlgorithm::Sha256),
+        algorithm(TDigestAlgorithm::Sha512),
+        algorithm(TDigestAlgorithm::Crc32),
     };
 }
 
 }  // namespace
 
-void AttachDigestListMenu(TForm& form, TMemo& memo, TDigestList& list) {
-    auto menu = std::make_shared<TPopupMenu>(MenuTable(form, memo, list));
+void AttachDigestListMenu(TForm& form, TMemo& memo, TDigestList& list, DropChoices& choices,
+                          TUndoHistory& history) {
+    auto menu = std::make_shared<TPopupMenu>(MenuTable(form, memo, list, choices, history));
     menu->AddShortcutsTo(form.Shortcuts);
     memo.OnContextMenu = [menu, &form](TWinControl*, POINT at) {
         menu->Popup(form.WindowHandle(), at);

@@ -1,10 +1,13 @@
 #pragma once
-// The digest list's context menu, which takes the place of the text box's own: copying,
-// checksum files, clearing, and the digest that drops compute. Its shortcuts work whenever the
-// window is active, from any of its controls.
+// The digest list's context menu, which takes the place of the text box's own: the window's
+// undo, copying, checksum files, clearing, and the digest that drops compute. Its shortcuts work
+// whenever the window is active, from any of its controls.
 #include "app/digest_list.h"
+#include "app/drop_choices.h"
 #include "framework/forms.h"
+#include "undo/undo_history.h"
 
 // Opens the menu on a right-click, the Menu key or Shift+F10 in memo, and binds its shortcuts
-// to form. list lives as long as form.
-void AttachDigestListMenu(TForm& form, TMemo& memo, TDigestList& list);
+// to form. list, choices and history live as long as form; a clear of the list goes on history.
+void AttachDigestListMenu(TForm& form, TMemo& memo, TDigestList& list, DropChoices& choices,
+                          TUndoHistory& history);

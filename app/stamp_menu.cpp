@@ -1,12 +1,17 @@
 #include "app/stamp_menu.h"
 
-#include "framework/busy_drop.h"
 #include "framework/open_dialog.h"
 #include "stamp/file_moment.h"
 #include "stamp/stamp_settings.h"
+#include "undo/undo_menu.h"
 
-TStampMenu::TStampMenu(TForm& form, TDateTimePicker& datePicker, TDateTimePicker& timePicker)
-    : form_(form), datePicker_(datePicker), timePicker_(timePicker), options_(LoadStampOptions()) {
+TStampMenu::TStampMenu(TForm& form, TDateTimePicker& datePicker, TDateTimePicker& timePicker,
+                       DropChoices& choices, TUndoHistory& history)
+    : form_(form),
+      datePicker_(datePicker),
+      timePicker_(timePicker),
+      options_(LoadStampOptions()),
+      choices_(choices) {
     const auto timeItem = [this](const char* caption, bool StampTimes::*time) {
         return MenuCheck(
             caption, [this, time] { ToggleTime(time); },
@@ -16,24 +21,18 @@ TStampMenu::TStampMenu(TForm& form, TDateTimePicker& datePicker, TDateTimePicker
     };
     // clang-format off
     menu_ = TPopupMenu({
-        MenuCommand("元に戻す(&U)", Ctrl('Z'), [this] { Undo(); },
-                    [this] { return !record_.Empty(); }),
+        UndoMenuItem(history),
         MenuSeparator(),
         timeItem("作成日時(&C)", &StampTimes::creation),
         timeItem("更新日時(&W)", &StampTimes::lastWrite),
         timeItem("アクセス日時(&A)", &StampTimes::lastAccess),
         MenuCheck("フォルダーの中も変更(&R)", [this] { ToggleFolderContents(); },
                   [this] { return options_.folderContents; }),
+        GoOnPastFailuresItem(choices_),
         MenuSeparator(),
         MenuCommand("ファイルの日時を読み込む(&F)...", {}, [this] { ReadTimesFromFile(); }),
     });
     // clang-format on
-}
-
-void TStampMenu::Undo() {
-    // A long undo keeps the window alive as a long drop does; Esc leaves the rest for later.
-    TBusyDrop busy(form_);
-    record_.Restore(busy);
 }
 
 bool TStampMenu::IsOnlyChosenTime(bool StampTimes::*time) const {

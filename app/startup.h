@@ -1,4 +1,8 @@
 #pragma once
-// The program from start to end: the application titled "Varrow" with its main window.
+#include <string>
+#include <vector>
+
+// The program from start to end: the application titled "Varrow" with its main window, which
+// lists the digests of names (the files it was started with) as a drop on its lower panel.
 // Returns the process's exit code.
-int RunVarrow();
+int RunVarrow(const std::vector<std::string>& names = {});

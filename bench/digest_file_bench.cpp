@@ -1,18 +1,25 @@
-// Digests one file with the program's MD5 or SHA-256 code, the way the digest listing reads it,
-// and prints the transform, the time the digest took (wall clock and processor time), the
+// Digests one file with the program's code for one algorithm, the way the digest listing reads
+// it, and prints the transform, the time the digest took (wall clock and processor time), the
 // throughput, the peak memory of the process, and how long choosing the transform took.
-//   digest_file_bench FILE md5|sha256 [TRANSFORM]
-// TRANSFORM is portable or avx512 for MD5, portable or shani for SHA-256; without it, the one the
-// program chooses by timing them, as users get it (the timing is part of the time measured).
-// Exits with 3 when the processor cannot run the transform asked for.
+//   digest_file_bench FILE md5|sha1|sha256|sha512|crc32 [TRANSFORM]
+// TRANSFORM is portable or avx512 for MD5, portable or shani for SHA-1 and SHA-256, portable or
+// avx2 for SHA-512, portable, clmul or avx512clmul for CRC32; without it, the one the program
+// chooses by timing them, as users get it (the timing is part of the time measured). Exits with 3
+// when the processor cannot run the transform asked for.
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "digest/crc32_transform.h"
 #include "digest/digests.h"
 #include "digest/md5_transform.h"
+#include "digest/sha1_transform.h"
 #include "digest/sha256_transform.h"
+#include "digest/sha512_transform.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -92,49 +99,76 @@ double PeakMemoryMiB() {
 }  // namespace
 #endif
 
+namespace {
+
+// One algorithm's transforms, as the bench knows them: each one's name, whether forcing it worked.
+struct TTransforms {
+    std::vector<std::pair<std::string, bool (*)()>> each;
+    const char* (*active)();
+};
+
+// The algorithm's transforms, each with the call that forces it, and the name of the one in use.
+TTransforms TransformsOf(TDigestAlgorithm algorithm) {
+    switch (algorithm) {
+        case TDigestAlgorithm::Md5:
+            return {{{"portable", [] { return UseMd5Transform(TMd5Transform::Portable); }},
+                     {"avx512", [] { return UseMd5Transform(TMd5Transform::Avx512); }}},
+                    [] { return Md5TransformName(ActiveMd5Transform()); }};
+        case TDigestAlgorithm::Sha1:
+            return {{{"portable", [] { return UseSha1Transform(TSha1Transform::Portable); }},
+                     {"shani", [] { return UseSha1Transform(TSha1Transform::ShaNi); }}},
+                    [] { return Sha1TransformName(ActiveSha1Transform()); }};
+        case TDigestAlgorithm::Sha256:
+            return {{{"portable", [] { return UseSha256Transform(TSha256Transform::Portable); }},
+                     {"shani", [] { return UseSha256Transform(TSha256Transform::ShaNi); }}},
+                    [] { return Sha256TransformName(ActiveSha256Transform()); }};
+        case TDigestAlgorithm::Sha512:
+            return {{{"portable", [] { return UseSha512Transform(TSha512Transform::Portable); }},
+                     {"avx2", [] { return UseSha512Transform(TSha512Transform::Avx2); }}},
+                    [] { return Sha512TransformName(ActiveSha512Transform()); }};
+        case TDigestAlgorithm::Crc32:
+            return {
+                {{"portable", [] { return UseCrc32Transform(TCrc32Transform::Portable); }},
+                 {"clmul", [] { return UseCrc32Transform(TCrc32Transform::Clmul); }},
+                 {"avx512clmul", [] { return UseCrc32Transform(TCrc32Transform::Avx512Clmul); }}},
+                [] { return Crc32TransformName(ActiveCrc32Transform()); }};
+    }
+    return {};
+}
+
 // Forces the transform named, or says why it cannot: 0, or the exit code.
 int UseTransform(TDigestAlgorithm algorithm, const std::string& name) {
-    bool known = false, usable = false;
-    if (algorithm == TDigestAlgorithm::Md5) {
-        for (const TMd5Transform t : {TMd5Transform::Portable, TMd5Transform::Avx512}) {
-            if (name == Md5TransformName(t)) {
-                known = true;
-                usable = UseMd5Transform(t);
-            }
-        }
-    } else {
-        for (const TSha256Transform t : {TSha256Transform::Portable, TSha256Transform::ShaNi}) {
-            if (name == Sha256TransformName(t)) {
-                known = true;
-                usable = UseSha256Transform(t);
-            }
-        }
-    }
-    if (!known) {
-        std::fprintf(stderr, "unknown transform %s\n", name.c_str());
-        return 2;
-    }
-    if (!usable) {
+    for (const auto& [known, use] : TransformsOf(algorithm).each) {
+        if (known != name)
+            continue;
+        if (use())
+            return 0;
         std::fprintf(stderr, "this processor cannot run the %s transform\n", name.c_str());
         return 3;
     }
-    return 0;
+    std::fprintf(stderr, "unknown transform %s\n", name.c_str());
+    return 2;
 }
 
-// The transform in use; the first call chooses it by timing, as the program's first digest does.
-const char* ActiveTransformName(TDigestAlgorithm algorithm) {
-    return algorithm == TDigestAlgorithm::Md5 ? Md5TransformName(ActiveMd5Transform())
-                                              : Sha256TransformName(ActiveSha256Transform());
-}
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::string algorithmName = argc >= 3 ? argv[2] : "";
-    if (argc < 3 || argc > 4 || (algorithmName != "md5" && algorithmName != "sha256")) {
-        std::fprintf(stderr, "usage: digest_file_bench FILE md5|sha256 [TRANSFORM]\n");
+    // The algorithm by its tag in lower case, as the sum tools are named.
+    const TDigestAlgorithm* found = nullptr;
+    for (const TDigestAlgorithm& a : kDigestAlgorithms) {
+        std::string name(AlgorithmTag(a));
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (algorithmName == name)
+            found = &a;
+    }
+    if (argc < 3 || argc > 4 || !found) {
+        std::fprintf(stderr,
+                     "usage: digest_file_bench FILE md5|sha1|sha256|sha512|crc32 [TRANSFORM]\n");
         return 2;
     }
-    const TDigestAlgorithm algorithm =
-        algorithmName == "md5" ? TDigestAlgorithm::Md5 : TDigestAlgorithm::Sha256;
+    const TDigestAlgorithm algorithm = *found;
     if (argc == 4) {
         if (const int refused = UseTransform(algorithm, argv[3]))
             return refused;
@@ -142,7 +176,7 @@ int main(int argc, char** argv) {
     try {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = CpuSeconds();
-        const char* const transform = ActiveTransformName(algorithm);
+        const char* const transform = TransformsOf(algorithm).active();
         const std::chrono::duration<double> choosing = std::chrono::steady_clock::now() - start;
         const std::unique_ptr<TStream> stream = OpenFile(argv[1]);
         const std::int64_t size = stream->Size();

@@ -109,8 +109,10 @@ std::string ReadChecksumFileBytes(const std::string& name) {
     return bytes;
 }
 
-TChecklist ReadChecklistFile(const std::string& name) {
+TChecklist ReadChecklistFile(const std::string& name, TListedNamesFrom from) {
     const std::string bytes = ReadChecksumFileBytes(name);
+    if (from == TListedNamesFrom::CurrentFolder)
+        return ReadChecklist(bytes, FullPathName(name), AnsiCodePageText, CurrentFolder());
     return ReadChecklist(bytes, FullPathName(name), AnsiCodePageText);
 }
 

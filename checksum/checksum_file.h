@@ -26,9 +26,14 @@ std::string AnsiCodePageText(std::string_view bytes);
 // kMaxChecksumFileBytes.
 std::string ReadChecksumFileBytes(const std::string& name);
 
-// The checklist of the checksum file name, relative names taken from its folder. Raises what
-// ReadChecksumFileBytes and ReadChecklist raise.
-TChecklist ReadChecklistFile(const std::string& name);
+// Where a checksum file's relative names are looked up: from its own folder (the window, which
+// has no current folder to speak of) or, as md5sum -c does, from the current folder.
+enum class TListedNamesFrom { ChecksumFileFolder, CurrentFolder };
+
+// The checklist of the checksum file name. Raises what ReadChecksumFileBytes and ReadChecklist
+// raise.
+TChecklist ReadChecklistFile(const std::string& name,
+                             TListedNamesFrom from = TListedNamesFrom::ChecksumFileFolder);
 
 // Replaces the file name with bytes, or leaves it as it was: the bytes go to a new file in the
 // same folder, which is flushed to the disk and then moved over name in one step. On failure

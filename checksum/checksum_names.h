@@ -22,8 +22,8 @@ bool AsciiFolderNamesEqual(std::string_view a, std::string_view b);
 // The folder part of a file's name: everything before its last separator; empty for a bare name.
 std::string_view FolderOf(std::string_view fileName);
 
-// name relative to folder, with "\" separators, when name lies in folder or below it; otherwise
-// name itself, with "\" separators.
+// name relative to folder, with "/" separators (which Windows reads as well as md5sum on Unix
+// does), when name lies in folder or below it; otherwise name itself, with "\" separators.
 std::string NameRelativeTo(std::string_view name, std::string_view folder,
                            const FolderNamesEqual& equal = AsciiFolderNamesEqual);
 
@@ -36,15 +36,38 @@ std::string NameRelativeTo(std::string_view name, std::string_view folder,
 //
 // None for names that a checksum file cannot sensibly mean: a name relative to the current
 // folder of another drive ("C:file"), device names ("\\.\...", "\\?\" forms other than a drive
-// or UNC path, "\??\..."), a UNC name without its share, an empty name.
+// or UNC path, "\??\..."), a UNC name without its share, an empty name, and a name with a
+// character that Windows forbids in a name part (: * ? " < > | and control characters) in any
+// part past the drive, or in the server or share of a network name. Alternate data streams
+// ("file:stream") are refused with them: a file's digest is its main stream's, and a colon
+// inside a part would let a name written relative read back as one with a drive.
 std::optional<std::string> ResolveListedName(std::string_view listed,
                                              std::string_view checksumFolder);
+
+// A listed name's full name, or the reason it has none (a fixed text for the user).
+struct TResolvedName {
+    std::optional<std::string> fullName;
+    std::string_view refusal;
+};
+
+// The server a name reaches, when it is a network name in any spelling ("\\server\share\x",
+// "//server/share/x", "\\?\UNC\server\share\x", "\\.\UNC\..."); none for a local name,
+// relative or absolute, and for a name ResolveListedName refuses anyway.
+std::optional<std::string> MachineOf(std::string_view name);
+
+// Whether a checksum file's listed name reaches a machine other than the one the checksum file
+// (its full name) lies on. Opening such a name would connect to that machine, and Windows offers
+// it the user's credentials: a checksum file from elsewhere could name any server. Server names
+// are compared as AsciiFolderNamesEqual compares: two spellings of one machine
+// ("server", "server.example.com", an address) count as two, which only refuses more.
+bool NamesAnotherMachine(std::string_view listed, std::string_view checksumFileName);
 
 // ResolveListedName for many names from one checksum file, its folder taken apart once.
 class TListedNameResolver {
   public:
     explicit TListedNameResolver(std::string_view checksumFolder);
     std::optional<std::string> Resolve(std::string_view listed) const;
+    TResolvedName ResolveOrRefuse(std::string_view listed) const;
 
   private:
     std::string root_;                 // "C:", "\\server\share", or empty

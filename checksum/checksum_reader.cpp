@@ -1,6 +1,7 @@
 #include "checksum/checksum_reader.h"
 
 #include <optional>
+#include <utility>
 
 #include "checksum/checksum_entry.h"
 #include "checksum/checksum_names.h"
@@ -48,18 +49,36 @@ bool IsWtf8(std::string_view bytes) {
     return true;
 }
 
-struct TParsedLine {
-    enum Kind { Comment, Entry, Unreadable };
-    explicit TParsedLine(Kind kind, TDigestAlgorithm algorithm = TDigestAlgorithm::Md5)
-        : kind(kind), algorithm(algorithm) {}
+using TParsedLine = TChecksumLineReading;
 
-    Kind kind;
-    TDigestAlgorithm algorithm;
-    std::string_view hex;
-    std::string name;
-};
+// Why a line is not read, in the user's words.
+constexpr std::string_view kTooLong = "行が長すぎます (32 KiB まで)";
+constexpr std::string_view kHasNul = "NUL 文字があります";
+constexpr std::string_view kNotUtf8 = "UTF-8 として読めないバイトがあります";
+constexpr std::string_view kNoForm = "チェックサムの行の形ではありません";
+constexpr std::string_view kBrokenTagged = "\"タグ (名前) = 16進数\" の形が崩れています";
+constexpr std::string_view kWrongHexLength =
+    "ダイジェストの桁数がアルゴリズムに合いません (MD5 32、SHA-1 40、SHA-256 64、"
+    "SHA-512 128、CRC32 8)";
+constexpr std::string_view kNoMode =
+    "ダイジェストと名前の間が \" *\" (バイナリー) か 2 つの空白 (テキスト) ではありません";
+constexpr std::string_view kBadEscape = "エスケープ (\\\\、\\n、\\r) が正しくありません";
+constexpr std::string_view kNoName = "ファイル名がありません";
 
-const TParsedLine kUnreadable(TParsedLine::Unreadable);
+TParsedLine Unreadable(std::string_view reason) {
+    TParsedLine parsed;
+    parsed.reason = reason;
+    return parsed;
+}
+
+TParsedLine Entry(TDigestAlgorithm algorithm, std::string_view hex, std::string_view name) {
+    TParsedLine parsed;
+    parsed.kind = TParsedLine::Entry;
+    parsed.algorithm = algorithm;
+    parsed.hex = hex;
+    parsed.name = std::string(name);
+    return parsed;
+}
 
 std::optional<std::string> Unescaped(std::string_view name) {
     std::string out;
@@ -88,30 +107,42 @@ std::optional<std::string> Unescaped(std::string_view name) {
 }
 
 std::optional<TDigestAlgorithm> AlgorithmOfLength(std::size_t hexLength) {
-    for (TDigestAlgorithm algorithm : {TDigestAlgorithm::Md5, TDigestAlgorithm::Sha256})
+    for (TDigestAlgorithm algorithm : kDigestAlgorithms)
         if (HexLength(algorithm) == hexLength)
             return algorithm;
     return std::nullopt;
 }
 
-bool IsHex(std::string_view text, TDigestAlgorithm algorithm) {
-    if (text.size() != HexLength(algorithm))
-        return false;
-    for (char c : text)
-        if (!IsHexDigit(c))
-            return false;
-    return true;
+std::size_t HexRunLength(std::string_view text) {
+    std::size_t length = 0;
+    while (length < text.size() && IsHexDigit(text[length]))
+        ++length;
+    return length;
 }
+
+bool IsHex(std::string_view text, TDigestAlgorithm algorithm) {
+    return text.size() == HexLength(algorithm) && HexRunLength(text) == text.size();
+}
+
+// Each form reads a line it recognises as an entry or as unreadable, with the reason, and gives
+// none for a line it does not recognise, which the next form may then read.
 
 // "TAG (name) = hex", also "TAG(name)= hex": the name runs to the last ")", as it may hold
 // parentheses of its own.
 std::optional<TParsedLine> ParseTagged(std::string_view line) {
-    static constexpr struct {
+    struct TTag {
         std::string_view tag;
         TDigestAlgorithm algorithm;
-    } kTags[] = {{"MD5", TDigestAlgorithm::Md5},
-                 {"SHA256", TDigestAlgorithm::Sha256},
-                 {"SHA2-256", TDigestAlgorithm::Sha256}};
+    };
+    static const std::vector<TTag> kTags = [] {
+        std::vector<TTag> tags;
+        for (TDigestAlgorithm algorithm : kDigestAlgorithms)
+            tags.push_back({AlgorithmTag(algorithm), algorithm});
+        // OpenSSL 3's spellings.
+        tags.push_back({"SHA2-256", TDigestAlgorithm::Sha256});
+        tags.push_back({"SHA2-512", TDigestAlgorithm::Sha512});
+        return tags;
+    }();
     for (const auto& [tag, algorithm] : kTags) {
         if (!StartsWith(line, tag))
             continue;
@@ -123,68 +154,92 @@ std::optional<TParsedLine> ParseTagged(std::string_view line) {
         rest.remove_prefix(1);
         const std::size_t close = rest.rfind(')');
         if (close == std::string_view::npos)
-            return kUnreadable;
-        TParsedLine parsed(TParsedLine::Entry, algorithm);
-        parsed.name = std::string(rest.substr(0, close));
+            return Unreadable(kBrokenTagged);
         std::string_view tail = rest.substr(close + 1);
         while (!tail.empty() && IsBlank(tail.front()))
             tail.remove_prefix(1);
         if (!StartsWith(tail, "="))
-            return kUnreadable;
+            return Unreadable(kBrokenTagged);
         tail.remove_prefix(1);
         while (!tail.empty() && IsBlank(tail.front()))
             tail.remove_prefix(1);
+        if (HexRunLength(tail) != tail.size() || tail.empty())
+            return Unreadable(kBrokenTagged);
         if (!IsHex(tail, algorithm))
-            return kUnreadable;
-        parsed.hex = tail;
-        return parsed;
+            return Unreadable(kWrongHexLength);
+        return Entry(algorithm, tail, rest.substr(0, close));
     }
     return std::nullopt;
 }
 
-// "hex *name" or "hex  name".
-TParsedLine ParseUntagged(std::string_view line) {
-    std::size_t length = 0;
-    while (length < line.size() && IsHexDigit(line[length]))
-        ++length;
+// "hex *name" or "hex  name": recognised by a digest's worth of hex digits and a blank.
+std::optional<TParsedLine> ParseUntagged(std::string_view line) {
+    const std::size_t length = HexRunLength(line);
     const std::optional<TDigestAlgorithm> algorithm = AlgorithmOfLength(length);
+    if (!algorithm || length == line.size() || !IsBlank(line[length]))
+        return std::nullopt;
     const std::string_view mode = line.substr(length, 2);
-    if (!algorithm || (mode != " *" && mode != "  "))
-        return kUnreadable;
-    TParsedLine parsed(TParsedLine::Entry, *algorithm);
-    parsed.hex = line.substr(0, length);
-    parsed.name = std::string(line.substr(length + 2));
+    if (mode != " *" && mode != "  ")
+        return Unreadable(kNoMode);
+    return Entry(*algorithm, line.substr(0, length), line.substr(length + 2));
+}
+
+// "name crc32", as .sfv files hold it: the name runs to the last blanks before the digest.
+std::optional<TParsedLine> ParseSfv(std::string_view line) {
+    const std::size_t hexLength = HexLength(TDigestAlgorithm::Crc32);
+    if (line.size() <= hexLength)
+        return std::nullopt;
+    const std::string_view hex = line.substr(line.size() - hexLength);
+    std::string_view name = line.substr(0, line.size() - hexLength);
+    if (!IsHex(hex, TDigestAlgorithm::Crc32) || !IsBlank(name.back()))
+        return std::nullopt;
+    while (!name.empty() && IsBlank(name.back()))
+        name.remove_suffix(1);
+    return Entry(TDigestAlgorithm::Crc32, hex, name);
+}
+
+// The GNU forms, on a line that may be escaped.
+std::optional<TParsedLine> ParseGnu(std::string_view line,
+                                    std::optional<TParsedLine> (*form)(std::string_view)) {
+    const bool escaped = StartsWith(line, "\\");
+    std::optional<TParsedLine> parsed = form(escaped ? line.substr(1) : line);
+    if (!parsed || parsed->kind != TParsedLine::Entry || !escaped)
+        return parsed;
+    std::optional<std::string> name = Unescaped(parsed->name);
+    if (!name)
+        return Unreadable(kBadEscape);
+    parsed->name = std::move(*name);
     return parsed;
 }
 
 // text is WTF-8 throughout when wholeTextChecked; otherwise each line is checked here.
-TParsedLine ParseLine(std::string_view line, bool wholeTextChecked) {
+TParsedLine ParseLine(std::string_view line, TChecksumFileKind kind, bool wholeTextChecked) {
     if (line.size() > kMaxChecksumLineBytes)
-        return kUnreadable;
+        return Unreadable(kTooLong);
     while (!line.empty() && IsBlank(line.front()))
         line.remove_prefix(1);
-    if (line.empty() || line.front() == ';' || line.front() == '#')
-        return TParsedLine(TParsedLine::Comment);
-    if (line.find('\0') != std::string_view::npos || (!wholeTextChecked && !Utf16FromWtf8(line)))
-        return kUnreadable;
-
-    const bool escaped = line.front() == '\\';
-    if (escaped)
-        line.remove_prefix(1);
-    std::optional<TParsedLine> parsed = ParseTagged(line);
-    if (!parsed)
-        parsed = ParseUntagged(line);
-    if (parsed->kind != TParsedLine::Entry)
-        return *parsed;
-    if (escaped) {
-        std::optional<std::string> name = Unescaped(parsed->name);
-        if (!name)
-            return kUnreadable;
-        parsed->name = std::move(*name);
+    if (line.empty() || line.front() == ';' || line.front() == '#') {
+        TParsedLine comment;
+        comment.kind = TParsedLine::Comment;
+        return comment;
     }
-    if (parsed->name.empty())
-        return kUnreadable;
-    return *parsed;
+    if (line.find('\0') != std::string_view::npos)
+        return Unreadable(kHasNul);
+    if (!wholeTextChecked && !Utf16FromWtf8(line))
+        return Unreadable(kNotUtf8);
+
+    std::optional<TParsedLine> parsed = ParseGnu(line, ParseTagged);
+    if (!parsed && kind == TChecksumFileKind::Sfv)
+        parsed = ParseSfv(line);
+    if (!parsed)
+        parsed = ParseGnu(line, ParseUntagged);
+    if (!parsed && kind != TChecksumFileKind::Sfv)
+        parsed = ParseSfv(line);
+    if (!parsed)
+        return Unreadable(kNoForm);
+    if (parsed->kind == TParsedLine::Entry && parsed->name.empty())
+        return Unreadable(kNoName);
+    return std::move(*parsed);
 }
 
 std::string Quoted(std::string_view name) {
@@ -217,18 +272,32 @@ std::string DecodeChecksumText(std::string_view bytes, const AnsiDecoder& ansi) 
     return DecodeChecksumText(bytes, ansi, wholeTextChecked);
 }
 
+TChecksumFileKind ChecksumFileKindOf(std::string_view checksumFileName) {
+    const std::string_view extension = ".sfv";
+    if (checksumFileName.size() < extension.size())
+        return TChecksumFileKind::Sums;
+    const std::string_view end =
+        checksumFileName.substr(checksumFileName.size() - extension.size());
+    return AsciiFolderNamesEqual(end, extension) ? TChecksumFileKind::Sfv : TChecksumFileKind::Sums;
+}
+
+TChecksumLineReading ReadChecksumLine(std::string_view line, TChecksumFileKind kind) {
+    return ParseLine(line, kind, false);
+}
+
 void RefuseOversizedChecksumFile(std::string_view checksumFileName) {
     throw EChecksumFileError("チェックサムファイル " + Quoted(checksumFileName) +
                              " は 64 MiB を超えるため読みません");
 }
 
 TChecklist ReadChecklist(std::string_view bytes, std::string_view checksumFileName,
-                         const AnsiDecoder& ansi) {
+                         const AnsiDecoder& ansi, std::optional<std::string_view> lookupFolder) {
     if (bytes.size() > kMaxChecksumFileBytes)
         RefuseOversizedChecksumFile(checksumFileName);
     bool wholeTextChecked;
     const std::string text = DecodeChecksumText(bytes, ansi, wholeTextChecked);
-    const TListedNameResolver resolver(FolderOf(checksumFileName));
+    const TListedNameResolver resolver(lookupFolder.value_or(FolderOf(checksumFileName)));
+    const TChecksumFileKind kind = ChecksumFileKindOf(checksumFileName);
 
     TChecklist checklist;
     std::string_view rest = text;
@@ -239,18 +308,26 @@ TChecklist ReadChecklist(std::string_view bytes, std::string_view checksumFileNa
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
 
-        const TParsedLine parsed = ParseLine(line, wholeTextChecked);
+        const TParsedLine parsed = ParseLine(line, kind, wholeTextChecked);
         if (parsed.kind == TParsedLine::Comment)
             continue;
-        std::optional<std::string> fullName;
+        TResolvedName resolved{std::nullopt, parsed.reason};
         if (parsed.kind == TParsedLine::Entry)
-            fullName = resolver.Resolve(parsed.name);
-        if (!fullName) {
+            resolved = resolver.ResolveOrRefuse(parsed.name);
+        if (!resolved.fullName) {
+            if (checklist.unreadable.size() < kMaxKeptUnreadableLines)
+                checklist.unreadable.push_back({lineNumber, resolved.refusal});
             ++checklist.unreadableLines;
             continue;
         }
-        checklist.items.push_back(
-            {std::move(*fullName), parsed.algorithm, LowerHex(parsed.hex), lineNumber});
+        std::string refusal;
+        if (NamesAnotherMachine(parsed.name, checksumFileName))
+            refusal =
+                "別のコンピューター \"" + MachineOf(parsed.name).value_or("") +
+                "\" のファイルは、チェックサムファイルが同じコンピューターにあるときだけ開きます";
+        checklist.items.push_back({std::move(*resolved.fullName), parsed.algorithm,
+                                   LowerHex(parsed.hex), lineNumber, parsed.name,
+                                   std::move(refusal)});
     }
     if (checklist.items.empty())
         throw EChecksumFileError("チェックサムファイル " + Quoted(checksumFileName) +

@@ -1,6 +1,12 @@
 #include "checksum/checksum_writer.h"
 
+#include <optional>
+
+#include "checksum/checksum_reader.h"
+
 namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 bool NeedsEscaping(std::string_view name) {
     return name.find_first_of("\r\n") != std::string_view::npos;
@@ -21,12 +27,77 @@ std::string Escaped(std::string_view name) {
     return out;
 }
 
-std::string Lines(const std::vector<TChecksumEntry>& entries,
+std::string UpperHex(std::string_view hex) {
+    std::string out(hex);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'f')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// Whether two full names, as the resolver gives them, name the same file: part by part.
+bool SameFullName(std::string_view a, std::string_view b, const FolderNamesEqual& equal) {
+    while (true) {
+        const std::size_t aEnd = a.find('\\');
+        const std::size_t bEnd = b.find('\\');
+        const std::string_view aPart = a.substr(0, aEnd), bPart = b.substr(0, bEnd);
+        if (aPart.empty() || bPart.empty() ? aPart != bPart : !equal(aPart, bPart))
+            return false;
+        if (aEnd == std::string_view::npos || bEnd == std::string_view::npos)
+            return aEnd == bEnd;
+        a.remove_prefix(aEnd + 1);
+        b.remove_prefix(bEnd + 1);
+    }
+}
+
+// Writes the lines of a file of kind whose relative names are taken from resolver's folder.
+class TLineWriter {
+  public:
+    TLineWriter(std::string_view checksumFileName, const FolderNamesEqual& equal)
+        : resolver_(FolderOf(checksumFileName)),
+          kind_(ChecksumFileKindOf(checksumFileName)),
+          equal_(equal) {}
+
+    // The first of: the usual line with name, the tagged line with name, the same two with the
+    // entry's own name, that reads back as the entry.
+    std::string Line(const TChecksumEntry& entry, std::string_view name,
+                     TChecksumLineForm form) const {
+        const std::optional<std::string> target = resolver_.Resolve(entry.name);
+        if (target) {
+            for (const std::string_view candidate : {name, std::string_view(entry.name)}) {
+                for (const TChecksumLineForm candidateForm : {form, TChecksumLineForm::Tagged}) {
+                    std::string line = ChecksumLine(entry, candidate, candidateForm);
+                    if (ReadsBackAs(line, entry, *target))
+                        return line;
+                }
+            }
+        }
+        throw EUnwritableChecksumName("\"" + entry.name +
+                                      "\" はチェックサムファイルに読み返せる形で書けない名前です");
+    }
+
+  private:
+    bool ReadsBackAs(std::string_view line, const TChecksumEntry& entry,
+                     std::string_view target) const {
+        const TChecksumLineReading read = ReadChecksumLine(line, kind_);
+        if (read.kind != TChecksumLineReading::Entry || read.algorithm != entry.algorithm ||
+            LowerHex(read.hex) != LowerHex(entry.hex))
+            return false;
+        const std::optional<std::string> fullName = resolver_.Resolve(read.name);
+        return fullName && SameFullName(*fullName, target, equal_);
+    }
+
+    TListedNameResolver resolver_;
+    TChecksumFileKind kind_;
+    FolderNamesEqual equal_;
+};
+
+std::string Lines(const std::vector<TChecksumEntry>& entries, const TLineWriter& writer,
                   const std::function<std::string(const TChecksumEntry&)>& nameOf) {
     const TChecksumLineForm form = LineFormFor(entries);
     std::string text;
     for (const TChecksumEntry& entry : entries) {
-        text += ChecksumLine(entry, nameOf(entry), form);
+        text += writer.Line(entry, nameOf(entry), form);
         text += "\r\n";
     }
     return text;
@@ -34,15 +105,22 @@ std::string Lines(const std::vector<TChecksumEntry>& entries,
 
 }  // namespace
 
+TChecksumLineForm LineFormOf(TDigestAlgorithm algorithm) {
+    return algorithm == TDigestAlgorithm::Crc32 ? TChecksumLineForm::Sfv
+                                                : TChecksumLineForm::Binary;
+}
+
 TChecksumLineForm LineFormFor(const std::vector<TChecksumEntry>& entries) {
     for (const TChecksumEntry& entry : entries)
         if (entry.algorithm != entries.front().algorithm)
             return TChecksumLineForm::Tagged;
-    return TChecksumLineForm::Binary;
+    return entries.empty() ? TChecksumLineForm::Binary : LineFormOf(entries.front().algorithm);
 }
 
 std::string ChecksumLine(const TChecksumEntry& entry, std::string_view name,
                          TChecksumLineForm form) {
+    if (form == TChecksumLineForm::Sfv)
+        return std::string(name) + " " + UpperHex(entry.hex);
     const bool escaped = NeedsEscaping(name);
     const std::string written = escaped ? Escaped(name) : std::string(name);
     const std::string hex = LowerHex(entry.hex);
@@ -57,18 +135,24 @@ std::string ChecksumLine(const TChecksumEntry& entry, std::string_view name,
 std::string ChecksumFileText(const std::vector<TChecksumEntry>& entries,
                              std::string_view savedFileName, const FolderNamesEqual& equal) {
     const std::string_view folder = FolderOf(savedFileName);
-    return Lines(entries, [&](const TChecksumEntry& entry) {
-        return NameRelativeTo(entry.name, folder, equal);
-    });
+    std::string text =
+        Lines(entries, TLineWriter(savedFileName, equal), [&](const TChecksumEntry& entry) {
+            return NameRelativeTo(entry.name, folder, equal);
+        });
+    // A file whose first line begins with U+FEFF (an .sfv name can) would lose that character to
+    // the reader as a byte order mark; a mark of our own in front keeps it part of the name.
+    if (text.starts_with(kUtf8ByteOrderMark))
+        text.insert(0, kUtf8ByteOrderMark);
+    return text;
 }
 
 std::string ChecksumClipboardText(const std::vector<TChecksumEntry>& entries) {
-    return Lines(entries, [](const TChecksumEntry& entry) { return entry.name; });
+    return Lines(entries, TLineWriter("", AsciiFolderNamesEqual),
+                 [](const TChecksumEntry& entry) { return entry.name; });
 }
 
 std::string SuggestedChecksumFileName(const std::vector<TChecksumEntry>& entries) {
-    bool allSha256 = !entries.empty();
-    for (const TChecksumEntry& entry : entries)
-        allSha256 = allSha256 && entry.algorithm == TDigestAlgorithm::Sha256;
-    return allSha256 ? "checksums.sha256" : "checksums.md5";
+    if (entries.empty() || LineFormFor(entries) == TChecksumLineForm::Tagged)
+        return "checksums.md5";
+    return "checksums." + std::string(Facts(entries.front().algorithm).extension);
 }

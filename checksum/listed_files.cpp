@@ -42,32 +42,37 @@ TFileDigest Unreadable(DWORD code) {
 }  // namespace
 
 TCheckTally VerifyListedFiles(const TChecklist& checklist, const CheckReporter& report,
-                              TProgress& progress) {
+                              const UnreadableLineReporter& reportUnreadable, TProgress& progress) {
+    // Only the files to be opened go to the workers (a refused name is never touched, not even
+    // for its size); place maps each back to its item.
     std::int64_t total = 0;
     std::vector<TDigestItem> items;
-    for (const TChecklistItem& item : checklist.items) {
+    std::vector<std::size_t> place;
+    for (std::size_t i = 0; i < checklist.items.size(); ++i) {
+        const TChecklistItem& item = checklist.items[i];
+        if (!item.refusal.empty())
+            continue;
         total += FileSizeBeforehand(item.fullName);
         items.push_back({item.fullName, item.algorithm});
+        place.push_back(i);
         progress.Advance(0);
     }
     progress.SetTotal(total);
-    TCheckTally tally;
-    tally.unreadableLines = checklist.unreadableLines;
+    TChecklistReport reporter(checklist, report, reportUnreadable);
     // Every line is reported, in the file's order, while the files are digested on the workers.
     RunFileDigests(
         std::move(items), TDigestFailures::ReportEach, progress,
         [&](TDigestEvent& event) {
             if (event.kind != TDigestEvent::TKind::Finished)
                 return;
-            const TChecklistItem& item = checklist.items[static_cast<std::size_t>(event.index)];
+            const std::size_t index = place[static_cast<std::size_t>(event.index)];
             const TDigestOutcome& outcome = event.outcome;
             const TFileDigest digest = outcome.kind == TDigestOutcome::TKind::Digest
                                            ? TFileDigest{true, outcome.hex, {}}
                                            : Unreadable(outcome.systemCode);
-            const TCheckResult result = CheckOf(item, digest);
-            tally.Add(result);
-            report(item, result);
+            reporter.Report(index, CheckOf(checklist.items[index], digest));
         },
         OpenListedFile);
-    return tally;
+    reporter.Finish();
+    return reporter.Tally();
 }

@@ -7,9 +7,11 @@
 #include "framework/progress.h"
 
 // Verifies every item of checklist, each file opened exactly as named for reading (others may
-// read it too), and reports each in the checklist's order as soon as every earlier one is
-// reported; a file that cannot be opened or read does not stop the others. The progress counts
-// bytes: its total is the sum of the files' sizes beforehand; EAbort from it stops the workers and
-// goes on to the caller.
+// read it too), and reports each, and each unreadable line, in the checklist's order as soon as
+// every earlier one is reported (TChecklistReport); a file that cannot be opened or read does not
+// stop the others, and a file not to be opened (its refusal) is never touched. The progress
+// counts bytes: its total is the sum of the files' sizes beforehand; EAbort from it stops the
+// workers and goes on to the caller.
 TCheckTally VerifyListedFiles(const TChecklist& checklist, const CheckReporter& report,
+                              const UnreadableLineReporter& reportUnreadable,
                               TProgress& progress = NoProgress());

@@ -6,18 +6,8 @@ bool IsControl(char c) {
     return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
 }
 
-}  // namespace
-
-TCheckResult CheckOf(const TChecklistItem& item, const TFileDigest& digest) {
-    if (!digest.read)
-        return {TCheckOutcome::Unopenable, {}, digest.errorText};
-    const TCheckOutcome outcome =
-        digest.hex == item.expectedHex ? TCheckOutcome::Match : TCheckOutcome::Mismatch;
-    return {outcome, digest.hex, {}};
-}
-
-std::string CheckNameLine(const TChecklistItem& item) {
-    const std::string& name = item.fullName;
+// name as it stands, unless it holds a control character: then escaped as GNU's tools do.
+std::string NameLine(const std::string& name) {
     bool hasControl = false;
     for (char c : name)
         hasControl = hasControl || IsControl(c);
@@ -44,6 +34,24 @@ std::string CheckNameLine(const TChecklistItem& item) {
     return line;
 }
 
+}  // namespace
+
+TCheckResult CheckOf(const TChecklistItem& item, const TFileDigest& digest) {
+    if (!digest.read)
+        return {TCheckOutcome::Unopenable, {}, digest.errorText};
+    const TCheckOutcome outcome =
+        digest.hex == item.expectedHex ? TCheckOutcome::Match : TCheckOutcome::Mismatch;
+    return {outcome, digest.hex, {}};
+}
+
+TCheckResult RefusedResult(const TChecklistItem& item) {
+    return {TCheckOutcome::Unopenable, {}, item.refusal};
+}
+
+std::string CheckNameLine(const TChecklistItem& item) {
+    return NameLine(item.fullName);
+}
+
 std::string CheckResultLine(const TCheckResult& result) {
     switch (result.outcome) {
         case TCheckOutcome::Match:
@@ -53,19 +61,41 @@ std::string CheckResultLine(const TCheckResult& result) {
         case TCheckOutcome::Unopenable:
             break;
     }
-    return "開けません: " + result.errorText;
+    return UnopenableLine(result.errorText);
+}
+
+std::string UnopenableLine(const std::string& systemText) {
+    return "開けません: " + systemText;
+}
+
+std::string UnreadableLineHeading(const TUnreadableLine& line) {
+    return std::to_string(line.lineNumber) + " 行目";
+}
+
+std::string UnreadableLineResult(const TUnreadableLine& line) {
+    return "読めない行: " + std::string(line.reason);
 }
 
 std::string ScriptCheckLine(const TChecklistItem& item, const TCheckResult& result) {
+    const std::string name = NameLine(item.listedName);
     switch (result.outcome) {
         case TCheckOutcome::Match:
-            return CheckNameLine(item) + ": OK";
+            return name + ": OK";
         case TCheckOutcome::Mismatch:
-            return CheckNameLine(item) + ": FAILED";
+            return name + ": FAILED";
         case TCheckOutcome::Unopenable:
             break;
     }
-    return CheckNameLine(item) + ": FAILED open or read";
+    return name + ": FAILED open or read";
+}
+
+std::string ScriptUnopenedLine(const TChecklistItem& item, const TCheckResult& result) {
+    return NameLine(item.listedName) + ": " + result.errorText;
+}
+
+std::string ScriptUnreadableLine(std::string_view checksumFile, const TUnreadableLine& line) {
+    return NameLine(std::string(checksumFile)) + ": " + UnreadableLineHeading(line) + ": " +
+           std::string(line.reason);
 }
 
 void TCheckTally::Add(const TCheckResult& result) {
@@ -88,15 +118,55 @@ std::string CheckSummaryLine(const TCheckTally& tally) {
            " / 読めない行 " + std::to_string(tally.unreadableLines);
 }
 
+TChecklistReport::TChecklistReport(const TChecklist& checklist, CheckReporter report,
+                                   UnreadableLineReporter unreadable)
+    : checklist_(checklist), report_(std::move(report)), unreadable_(std::move(unreadable)) {
+    tally_.unreadableLines = checklist.unreadable.size();
+}
+
+void TChecklistReport::Report(std::size_t index, const TCheckResult& result) {
+    ReportBefore(index);
+    tally_.Add(result);
+    report_(checklist_.items[index], result);
+    nextItem_ = index + 1;
+}
+
+void TChecklistReport::Finish() {
+    ReportBefore(checklist_.items.size());
+    ReportUnreadableBefore(static_cast<std::size_t>(-1));
+}
+
+void TChecklistReport::ReportBefore(std::size_t index) {
+    for (; nextItem_ < index; ++nextItem_) {
+        // Only the results known beforehand are passed over by the caller.
+        const TChecklistItem& item = checklist_.items[nextItem_];
+        ReportUnreadableBefore(item.lineNumber);
+        const TCheckResult result = RefusedResult(item);
+        tally_.Add(result);
+        report_(item, result);
+    }
+    if (index < checklist_.items.size())
+        ReportUnreadableBefore(checklist_.items[index].lineNumber);
+}
+
+void TChecklistReport::ReportUnreadableBefore(std::size_t lineNumber) {
+    for (; nextUnreadable_ < checklist_.unreadable.size() &&
+           checklist_.unreadable[nextUnreadable_].lineNumber < lineNumber;
+         ++nextUnreadable_)
+        unreadable_(checklist_.unreadable[nextUnreadable_]);
+}
+
 TCheckTally VerifyChecklist(const TChecklist& checklist, const ListedFileDigester& digest,
-                            const CheckReporter& report, TProgress& progress) {
-    TCheckTally tally;
-    tally.unreadableLines = checklist.unreadableLines;
-    for (const TChecklistItem& item : checklist.items) {
-        const TCheckResult result = CheckOf(item, digest(item.fullName, item.algorithm));
-        tally.Add(result);
-        report(item, result);
+                            const CheckReporter& report,
+                            const UnreadableLineReporter& reportUnreadable, TProgress& progress) {
+    TChecklistReport reporter(checklist, report, reportUnreadable);
+    for (std::size_t i = 0; i < checklist.items.size(); ++i) {
+        const TChecklistItem& item = checklist.items[i];
+        if (!item.refusal.empty())
+            continue;
+        reporter.Report(i, CheckOf(item, digest(item.fullName, item.algorithm)));
         progress.Advance(0);
     }
-    return tally;
+    reporter.Finish();
+    return reporter.Tally();
 }

@@ -2,9 +2,11 @@
 #include "cmdline/command_line.h"
 #include "cmdline/console_output.h"
 
-// Verifies each checksum file as the window's verification does, printing md5sum -c's line per
-// listed file on standard output and, for a checksum file with failures or unreadable lines,
-// the window's summary on standard error. False when a checksum file could not be read, or a
+// Verifies each checksum file as md5sum -c does: relative names are looked up from the current
+// folder, and each listed file gets md5sum -c's line on standard output, its name as listed.
+// Standard error gets, in the file's order, why a file could not be checked and each line that
+// could not be read (with its number and why), and, for a checksum file with failures or
+// unreadable lines, the window's summary. False when a checksum file could not be read, or a
 // listed file did not match or could not be read. Unreadable lines alone only warn, as with
 // md5sum -c, so that a comment in a form nobody foresaw does not fail a script.
 bool RunCheckCommand(const TCommand& command, TCommandOutput& output);

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -71,6 +73,20 @@ std::string UpperAscii(std::string_view word) {
     return upper;
 }
 
+// "/md5", "/sha1", "/sha256", "/sha512", "/crc32": the algorithm's tag as a switch.
+std::optional<TDigestAlgorithm> DigestSwitch(std::string_view word) {
+    for (TDigestAlgorithm algorithm : kDigestAlgorithms) {
+        std::string name(1, '/');
+        name.append(AlgorithmTag(algorithm));
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        if (IsSwitch(word, name))
+            return algorithm;
+    }
+    return std::nullopt;
+}
+
 bool LooksLikeTime(std::string_view word) {
     return !word.empty() && word.front() >= '0' && word.front() <= '9' &&
            word.find(':') != std::string_view::npos;
@@ -136,11 +152,15 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
             throw EUsageError("/? のあとに余分な引数があります: " + args[1]);
         return command;
     }
-    if (IsSwitch(verb, "/md5") || IsSwitch(verb, "/sha256")) {
+    if (const std::optional<TDigestAlgorithm> algorithm = DigestSwitch(verb)) {
         command.kind = TCommandKind::Digest;
-        command.algorithm =
-            IsSwitch(verb, "/md5") ? TDigestAlgorithm::Md5 : TDigestAlgorithm::Sha256;
-        command.names = NamesFrom(args, 1, "ファイル");
+        command.algorithm = *algorithm;
+        command.names = NamesFrom(args, 1, "ファイル", [&](std::size_t i) -> std::size_t {
+            if (!IsSwitch(args[i], "/recurse"))
+                return 0;
+            command.folderContents = true;
+            return 1;
+        });
         return command;
     }
     if (IsSwitch(verb, "/check")) {
@@ -185,5 +205,14 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
     }
     if (LooksLikeSwitch(verb))
         throw EUsageError("不明なスイッチです: " + verb);
-    throw EUsageError("コマンドのスイッチ (/md5、/sha256、/check、/stamp) がありません");
+    throw EUsageError(
+        "コマンドのスイッチ (/md5、/sha1、/sha256、/sha512、/crc32、/check、/stamp) がありません");
+}
+
+bool IsNamesOnly(const std::vector<std::string>& args) {
+    for (const std::string& word : args) {
+        if (LooksLikeSwitch(word))
+            return false;
+    }
+    return true;
 }

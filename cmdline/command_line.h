@@ -23,6 +23,7 @@ struct TCommand {
     TDigestAlgorithm algorithm = TDigestAlgorithm::Md5;  // Digest
     Moment moment = 0;                                   // Stamp
     StampOptions stampOptions;                           // Stamp: /times, /recurse
+    bool folderContents = false;                         // Digest: /recurse
     // Files or patterns (Digest, Stamp), checksum files (Check), in the order given.
     std::vector<std::string> names;
 };
@@ -31,8 +32,13 @@ struct TCommand {
 // are matched without regard to case. A word that looks like a switch ("/" and letters or
 // digits only) and is none of the command's is an unknown switch; any other word is a name, even
 // one that starts with "/", since "/dir/file" and "/file.txt" are names Windows accepts. /stamp
-// takes /times LETTERS and /recurse anywhere after its moment. Raises EUsageError.
+// takes /times LETTERS and /recurse anywhere after its moment, /md5 and /sha256 take /recurse
+// anywhere. Raises EUsageError.
 TCommand ParseCommand(const std::vector<std::string>& args);
+
+// Whether args hold no word that looks like a switch: names only, as the shell starts a program
+// with the files dropped on it or sent to it.
+bool IsNamesOnly(const std::vector<std::string>& args);
 
 // "YYYY/MM/DD" with "hh:mm:ss" (or "hh:mm") in the same word after a blank or in the next word;
 // none for anything else, for a day its month does not have, and for a time past 23:59:59.

@@ -16,6 +16,13 @@ TStandardStream::TStandardStream(HANDLE handle) : handle_(handle), kind_(Kind::N
     kind_ = type == FILE_TYPE_CHAR && ::GetConsoleMode(handle, &mode) ? Kind::Console : Kind::Bytes;
 }
 
+std::optional<TFileIdentity> TStandardStream::File() const {
+    // Only a file on a disk can be one of the names given; a pipe or a device is none.
+    return kind_ == Kind::Bytes && ::GetFileType(handle_) == FILE_TYPE_DISK
+               ? IdentityOfHandle(handle_)
+               : std::nullopt;
+}
+
 bool TStandardStream::WriteLine(std::string_view line) {
     switch (kind_) {
         case Kind::None:
@@ -59,6 +66,15 @@ bool TStandardStream::WriteBytes(const char* data, std::size_t size) {
 
 TStandardOutput::TStandardOutput()
     : TStandardOutput(::GetStdHandle(STD_OUTPUT_HANDLE), ::GetStdHandle(STD_ERROR_HANDLE)) {}
+
+std::vector<TFileIdentity> TStandardOutput::OutputFiles() const {
+    std::vector<TFileIdentity> files;
+    for (const TStandardStream* stream : {&out_, &err_}) {
+        if (const std::optional<TFileIdentity> file = stream->File())
+            files.push_back(*file);
+    }
+    return files;
+}
 
 void TStandardOutput::Write(TStandardStream& stream, std::string_view line) {
     if (!stream.Usable()) {

@@ -4,9 +4,12 @@
 // and CRLF line ends, which any script and any editor reads.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "files/file_identity.h"
 
 class TCommandOutput {
   public:
@@ -14,6 +17,8 @@ class TCommandOutput {
     // One line each, UTF-8 (names WTF-8), without its line end.
     virtual void Out(std::string_view line) = 0;
     virtual void Err(std::string_view line) = 0;
+    // The files the lines go to, where they go to files (none for a console or a pipe).
+    virtual std::vector<TFileIdentity> OutputFiles() const { return {}; }
 };
 
 // One standard handle, looked at once: a console, a file or pipe, or nothing usable.
@@ -22,6 +27,8 @@ class TStandardStream {
     explicit TStandardStream(HANDLE handle);
 
     bool Usable() const { return kind_ != Kind::None; }
+    // The file the handle writes to, if it is one.
+    std::optional<TFileIdentity> File() const;
     // False when the line could not be written (a closed pipe, a full disk).
     bool WriteLine(std::string_view line);
 
@@ -43,6 +50,7 @@ class TStandardOutput final : public TCommandOutput {
 
     void Out(std::string_view line) override { Write(out_, line); }
     void Err(std::string_view line) override { Write(err_, line); }
+    std::vector<TFileIdentity> OutputFiles() const override;
 
     // A write to a usable handle failed: output was lost, which the exit code must tell.
     bool WriteFailed() const { return writeFailed_; }

@@ -10,17 +10,26 @@
 // What one name of the arguments stands for, in their order: a name (wildcards expanded), or
 // the message of a pattern that matched nothing or could not be read.
 struct TNamedItem {
-    std::string name;
+    std::string name;   // as typed, or the folder part as typed and the name found: for lines
+    std::string path;   // the full path of exactly the file it spells: for opening
     std::string error;  // empty for a name
 };
 
-std::vector<TNamedItem> ExpandNames(const std::vector<std::string>& arguments, bool withFolders);
+// The names the arguments stand for. A file the command's own lines go to (output's
+// OutputFiles, the same file by identity, whatever its name) is passed over without a word: it
+// is the command's output, not something it was asked about.
+std::vector<TNamedItem> ExpandNames(const std::vector<std::string>& arguments, bool withFolders,
+                                    const TCommandOutput& output);
 
-// Calls act for every name the arguments stand for (wildcards expanded). A failure, an
+// Calls act with the path of every name the arguments stand for (ExpandNames). A failure, an
 // Exception raised by act or a pattern that matches nothing, goes to standard error in the
 // words the window shows; returns false when there was any.
 bool ForEachName(const std::vector<std::string>& arguments, bool withFolders,
                  TCommandOutput& output, const std::function<void(const std::string&)>& act);
+
+// ForEachName for a caller that also needs each name as typed (TNamedItem::name, for its lines).
+bool ForEachNamedItem(const std::vector<std::string>& arguments, bool withFolders,
+                      TCommandOutput& output, const std::function<void(const TNamedItem&)>& act);
 
 // An error as the window's message box words it.
 void ReportError(TCommandOutput& output, const std::string& message);

@@ -28,13 +28,6 @@ struct UniqueFind {
     }
 };
 
-bool ListsBefore(const std::wstring& a, const std::wstring& b) {
-    const int order = ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                             static_cast<int>(b.size()), TRUE);
-    // Names that differ only in case (possible in a case-sensitive folder) keep a fixed order.
-    return order == CSTR_EQUAL ? a < b : order == CSTR_LESS_THAN;
-}
-
 }  // namespace
 
 bool HasWildcards(const std::string& name) {
@@ -44,7 +37,8 @@ bool HasWildcards(const std::string& name) {
 std::vector<std::string> ExpandArgument(const std::string& argument, bool withFolders) {
     if (!HasWildcards(argument))
         return {argument};
-    const std::optional<std::wstring> wide = NameToWide(argument);
+    // The folder as the system resolves it, the pattern exactly as typed: "x*." keeps its dot.
+    const std::optional<std::wstring> wide = NameToWide(ExactPathOfTypedName(argument));
     if (!wide)
         throw EFOpenError(FileErrorMessage(argument, ERROR_INVALID_NAME, "は開けません"));
 
@@ -67,7 +61,7 @@ std::vector<std::string> ExpandArgument(const std::string& argument, bool withFo
     if (matches.empty())
         throw EFOpenError("\"" + argument + "\" に一致するファイルがありません");
 
-    std::sort(matches.begin(), matches.end(), ListsBefore);
+    std::sort(matches.begin(), matches.end(), NameListsBefore);
     const std::string folder = argument.substr(0, LastPartStart(argument));
     std::vector<std::string> names;
     names.reserve(matches.size());

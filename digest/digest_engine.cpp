@@ -1,6 +1,8 @@
 #include "digest/digest_engine.h"
 
 #include <algorithm>
+#include <system_error>
+#include <utility>
 
 #include "digest/digests.h"
 #include "digest/md5_lanes.h"
@@ -65,6 +67,21 @@ void TDigestRun::Stop() {
     news_.notify_all();
 }
 
+void TDigestRun::AddWorkers(int threads) {
+    const int wanted = std::min(threads, static_cast<int>(items_.size()));
+    if (wanted <= static_cast<int>(workers_.size()) || Done())
+        return;
+    lanesPerWorker_ = (limit_ + wanted - 1) / wanted;
+    // Room first, so that a thread once started is never lost to a failed reallocation.
+    workers_.reserve(static_cast<std::size_t>(wanted));
+    try {
+        while (static_cast<int>(workers_.size()) < wanted)
+            workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        // The workers there are go on with the items.
+    }
+}
+
 void TDigestRun::Work() {
     // Several files at once only where a lane transform pays here, timed at the first digest;
     // a lone file keeps the one-message transform.
@@ -76,56 +93,96 @@ void TDigestRun::Work() {
         if (kernels.count > 0)
             return WorkInLanes(kernels);
     }
-    for (int index; (index = Claim()) >= 0;) {
+    for (int index; (index = Claim()) >= 0;)
         Digest(index);
-        Release(index);
-    }
 }
 
 int TDigestRun::Claim(bool mayWait) {
     std::unique_lock lock(mutex_);
+    if (!mayWait && waitingForRelease_ > 0 && !stopping_ && next_ < limit_)
+        return kOthersWait;
+    news_.wait(lock, [this] { return stopping_ || next_ >= limit_ || waitingForRelease_ == 0; });
     if (stopping_ || next_ >= limit_)
         return kNoneLeft;
-    const int index = next_;
-    const std::string& name = items_[static_cast<std::size_t>(index)].name;
-    if (!mayWait && inHand_.count(name) > 0)
-        return kNameInHand;
-    ++next_;
-    // Only items taken before this one are waited for, so waits never go round in a circle.
-    news_.wait(lock, [&] { return GivesUp(index) || inHand_.count(name) == 0; });
-    if (GivesUp(index))
-        return kNoneLeft;
-    inHand_.insert(name);
-    return index;
+    return next_++;
 }
 
-void TDigestRun::Release(int index) {
+std::unique_ptr<TStream> TDigestRun::OpenWhenOthersRelease(int index, bool* mustWait) {
+    const std::string& name = items_[static_cast<std::size_t>(index)].name;
+    bool waiting = false;  // counted in waitingForRelease_
+    const auto stopWaiting = [&] {
+        if (std::exchange(waiting, false)) {
+            --waitingForRelease_;
+            news_.notify_all();
+        }
+    };
+    for (;;) {
+        std::uint64_t releasesSeen;
+        {
+            std::lock_guard lock(mutex_);
+            // Counted from before the open, so that a worker that meets this one's open never
+            // takes it for another program's.
+            ++holding_;
+            releasesSeen = releases_;
+        }
+        try {
+            std::unique_ptr<TStream> stream = open_(name);
+            std::lock_guard lock(mutex_);
+            stopWaiting();
+            return stream;
+        } catch (const EFileError& e) {
+            std::unique_lock lock(mutex_);
+            --holding_;
+            news_.notify_all();
+            const bool othersMayHoldIt = holding_ > 0 || releases_ != releasesSeen;
+            if (e.SystemCode() != kErrorSharingViolation || !othersMayHoldIt) {
+                stopWaiting();
+                throw;
+            }
+            if (mustWait != nullptr) {
+                *mustWait = true;
+                return nullptr;
+            }
+            if (!std::exchange(waiting, true))
+                ++waitingForRelease_;
+            news_.wait(
+                lock, [&] { return GivesUp(index) || releases_ != releasesSeen || holding_ == 0; });
+            if (GivesUp(index)) {
+                stopWaiting();
+                return nullptr;
+            }
+        } catch (...) {
+            std::lock_guard lock(mutex_);
+            --holding_;
+            stopWaiting();
+            throw;
+        }
+    }
+}
+
+void TDigestRun::Released() {
     {
         std::lock_guard lock(mutex_);
-        inHand_.erase(inHand_.find(items_[static_cast<std::size_t>(index)].name));
+        --holding_;
+        ++releases_;
     }
     news_.notify_all();
 }
 
-std::unique_ptr<TStream> TDigestRun::OpenItem(int index, std::exception_ptr& failure) {
-    try {
-        return open_(items_[static_cast<std::size_t>(index)].name);
-    } catch (...) {
-        failure = std::current_exception();
-        return nullptr;
-    }
-}
-
 void TDigestRun::Digest(int index) {
     const TDigestItem& item = items_[static_cast<std::size_t>(index)];
-    std::exception_ptr failure;
-    std::unique_ptr<TStream> stream = OpenItem(index, failure);
-    if (!stream) {
-        Finish(index, Failure(TDigestOutcome::TKind::OpenFailed, failure));
+    std::unique_ptr<TStream> stream;
+    try {
+        stream = OpenWhenOthersRelease(index);
+    } catch (...) {
+        Finish(index, Failure(TDigestOutcome::TKind::OpenFailed, std::current_exception()));
         return;
     }
+    if (!stream)
+        return;  // given up while it waited: never reported
     MarkOpened(index);
     TDigestOutcome outcome;
+    bool givenUp = false;
     try {
         const std::unique_ptr<TIncrementalDigest> digest = NewIncrementalDigest(item.algorithm);
         stream->SetPosition(0);
@@ -136,15 +193,17 @@ void TDigestRun::Digest(int index) {
         // A piece at a time (the file stream's own buffer, which the hash finds in the cache of
         // the core that filled it), so that a worker gives up within a piece. Reading ahead is
         // the system's, through the sequential-scan hint the files are opened with.
-        if (!ForEachPieceOfStream(*stream, hash, [&] { return !GivesUp(index); }))
-            return;  // given up: never reported
-        outcome.hex = digest->FinalHex();
+        givenUp = !ForEachPieceOfStream(*stream, hash, [&] { return !GivesUp(index); });
+        if (!givenUp)
+            outcome.hex = digest->FinalHex();
     } catch (...) {
         outcome = Failure(TDigestOutcome::TKind::ReadFailed, std::current_exception());
     }
     // Closed before its entry can show, so the file is free again when the user sees it listed.
     stream.reset();
-    Finish(index, std::move(outcome));
+    Released();
+    if (!givenUp)
+        Finish(index, std::move(outcome));
 }
 
 void TDigestRun::MarkOpened(int index) {

@@ -16,7 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,7 +23,9 @@
 #include "digest/digest_algorithm.h"
 #include "files/stream.h"
 
-// Opens a name for reading with no sharing, or raises EFOpenError. Called on worker threads.
+// Opens a name for reading, or raises EFOpenError with the system's error code (a sharing
+// violation, kErrorSharingViolation, may be another worker's open of the same file, and is
+// tried again). Called on worker threads.
 using StreamOpener = std::function<std::unique_ptr<TStream>(const std::string& name)>;
 
 struct TDigestItem {
@@ -82,6 +83,10 @@ class TDigestRun {
     std::int64_t TakeBytesDone();
     // Gives up the items in hand within a buffer's worth of work; nothing more is reported.
     void Stop();
+    // Raises the worker threads to threads (never more than the items), from the thread that
+    // owns the run: a run may start with few while it is still unknown how many suit its files.
+    // Fewer join when the system makes no more threads.
+    void AddWorkers(int threads);
 
   private:
     enum class TState { Waiting, Opened, Finished };
@@ -91,19 +96,14 @@ class TDigestRun {
     };
 
     static constexpr int kNoneLeft = -1;
-    static constexpr int kNameInHand = -2;
+    static constexpr int kOthersWait = -2;
 
     void Work();
-    // Takes the next item, once no other worker holds a file of the same name; kNoneLeft when
-    // none is left to take. A worker that holds files itself must not wait (a name its own
-    // lanes hold would never come free): with mayWait false it gets kNameInHand instead, and
-    // the item stays next.
+    // Takes the next item; kNoneLeft when none is left to take. No item is taken while a worker
+    // waits in OpenWhenOthersRelease, so that the files in hand run out and its wait ends. A
+    // worker that holds files itself must not wait for that (its own files may be the ones
+    // waited for): with mayWait false it gets kOthersWait instead, and the item stays next.
     int Claim(bool mayWait = true);
-    // This worker is done with the item: its name is free for the items that wait for it.
-    void Release(int index);
-    // Opens the item's file, the one way every path opens one: nullptr, with failure set,
-    // when it cannot be opened.
-    std::unique_ptr<TStream> OpenItem(int index, std::exception_ptr& failure);
     // Digests one item and reports its outcome, a failure to open or read it included.
     void Digest(int index);
     // Digests MD5 items several at once in the lanes of the lane transforms
@@ -111,6 +111,17 @@ class TDigestRun {
     void WorkInLanes(const struct TMd5LaneKernels& kernels);
     // The outcome of a failure, from the error raised.
     static TDigestOutcome Failure(TDigestOutcome::TKind kind, std::exception_ptr error);
+    // The one rule for a file that may be in hand under another name (a hard or symbolic link,
+    // another case, a "." part, or the same name twice): opens the item's file; when that
+    // fails with a sharing violation while other workers hold files, waits, holding nothing
+    // itself, until one of them closes its file, and opens again. A violation that remains
+    // when no other worker holds a file is another program's, and is raised. The stream comes
+    // back counted as held (give it back with Released); null when the item was given up. A
+    // worker that holds files passes mustWait: rather than wait, it is then set and null comes
+    // back, for the worker to open the item again once it holds nothing.
+    std::unique_ptr<TStream> OpenWhenOthersRelease(int index, bool* mustWait = nullptr);
+    // A stream from OpenWhenOthersRelease is closed.
+    void Released();
     bool GivesUp(int index) const { return stopping_ || index >= limit_; }
     void MarkOpened(int index);
     void Finish(int index, TDigestOutcome outcome);
@@ -118,7 +129,7 @@ class TDigestRun {
 
     const std::vector<TDigestItem> items_;
     // Files a worker digests at once in lanes: enough that every worker has its share.
-    int lanesPerWorker_ = 1;
+    std::atomic<int> lanesPerWorker_{1};
     const StreamOpener open_;
     const TDigestRunOptions options_;
 
@@ -126,9 +137,11 @@ class TDigestRun {
     std::condition_variable news_;
     std::vector<Entry> entries_;
     int next_ = 0;  // the next item a worker takes
-    // Names that workers hold now. A name dropped twice is opened after its first digest
-    // closed it, as one thread would: opened with no sharing, it would otherwise fail.
-    std::multiset<std::string> inHand_;
+    // Workers that hold a file, or are opening one; files closed so far; workers waiting in
+    // OpenWhenOthersRelease.
+    int holding_ = 0;
+    std::uint64_t releases_ = 0;
+    int waitingForRelease_ = 0;
     int settled_ = 0;           // items [0, settled_) are finished
     bool settledTold_ = false;  // onSettled has been called
     int front_ = 0;             // the next item to report

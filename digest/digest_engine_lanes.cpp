@@ -3,11 +3,12 @@
 // item into a lane as soon as a file ends, so that files of unequal sizes keep the lanes busy.
 // Outcomes are reported as the one-file way reports them, in item order by the engine.
 //
-// A worker that holds files never waits for a file: an item it cannot take into a lane while it
-// holds files (its name is in hand, or its open meets a sharing violation, which its own lanes
-// may cause when one file comes under two names; or it is not MD5) waits aside. The worker then
-// takes nothing more, lets its lanes run out, and digests that item the one-file way (Digest)
-// holding nothing, where an open may wait for other workers as any worker's may.
+// A worker that holds files never waits: an item it cannot take into a lane while it holds files
+// (its open meets a sharing violation, which its own lanes may cause when one file comes under
+// two names; or it is not MD5) waits aside, and so does the claiming of items while another
+// worker waits for files to be closed. The worker then takes nothing more, lets its lanes run
+// out, and digests the item aside the one-file way (Digest) holding nothing, where its open may
+// wait for other workers as any worker's may.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -17,9 +18,6 @@
 #include "digest/stream_pieces.h"
 
 namespace {
-
-// Windows' ERROR_SHARING_VIOLATION.
-constexpr std::uint32_t kSharingViolation = 32;
 
 struct TLaneFile {
     int index = -1;
@@ -32,7 +30,6 @@ struct TLaneFile {
 void TDigestRun::WorkInLanes(const TMd5LaneKernels& kernels) {
     TMd5LaneSet lanes(kernels);
     std::vector<TLaneFile> files(static_cast<std::size_t>(lanes.Capacity()));
-    const int most = std::clamp(lanesPerWorker_, 1, lanes.Capacity());
     int aside = -1;  // the item that waits until this worker holds nothing
     bool noneLeft = false;
 
@@ -42,7 +39,7 @@ void TDigestRun::WorkInLanes(const TMd5LaneKernels& kernels) {
         // Closed before its entry can show, so the file is free again when the user sees it.
         file.pieces.reset();
         file.stream.reset();
-        Release(file.index);
+        Released();
         file.index = -1;
     };
     // Opens the item into a free lane; false when it has to wait aside.
@@ -52,40 +49,38 @@ void TDigestRun::WorkInLanes(const TMd5LaneKernels& kernels) {
             if (holding)
                 return false;
             Digest(index);
-            Release(index);
             return true;
         }
-        std::exception_ptr failure;
-        std::unique_ptr<TStream> stream = OpenItem(index, failure);
-        if (!stream) {
-            TDigestOutcome outcome = Failure(TDigestOutcome::TKind::OpenFailed, failure);
-            if (holding && outcome.systemCode == kSharingViolation)
-                return false;
-            Finish(index, std::move(outcome));
-            Release(index);
+        bool mustWait = false;
+        std::unique_ptr<TStream> stream;
+        try {
+            stream = OpenWhenOthersRelease(index, holding ? &mustWait : nullptr);
+        } catch (...) {
+            Finish(index, Failure(TDigestOutcome::TKind::OpenFailed, std::current_exception()));
             return true;
         }
+        if (!stream)
+            return !mustWait;  // given up while it waited: never reported
         MarkOpened(index);
         const int lane = lanes.Start();
         TLaneFile& file = files[static_cast<std::size_t>(lane)];
         file.index = index;
+        file.stream = std::move(stream);
         try {
-            stream->SetPosition(0);
-            file.pieces = std::make_unique<TStreamPieces>(*stream);
+            file.stream->SetPosition(0);
+            file.pieces = std::make_unique<TStreamPieces>(*file.stream);
         } catch (...) {
-            file.stream = std::move(stream);
             const std::exception_ptr error = std::current_exception();
             release(lane);
             Finish(index, Failure(TDigestOutcome::TKind::ReadFailed, error));
-            return true;
         }
-        file.stream = std::move(stream);
         return true;
     };
 
     for (;;) {
         // Fill free lanes, waiting for a name only while holding nothing.
-        while (aside < 0 && !noneLeft && lanes.Busy() < most) {
+        while (aside < 0 && !noneLeft &&
+               lanes.Busy() < std::clamp(lanesPerWorker_.load(), 1, lanes.Capacity())) {
             const int index = Claim(lanes.Busy() == 0);
             if (index == kNoneLeft)
                 noneLeft = true;
@@ -97,7 +92,6 @@ void TDigestRun::WorkInLanes(const TMd5LaneKernels& kernels) {
         if (lanes.Busy() == 0) {
             if (aside >= 0) {
                 Digest(aside);
-                Release(aside);
                 aside = -1;
                 continue;
             }

@@ -38,12 +38,48 @@ std::int64_t FileSizeBeforehand(const std::string& name) {
     return static_cast<std::int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
 }
 
-int FileDigestThreads(const std::vector<std::string>& names) {
+SeekingDiskQuestion SystemSeekingDiskQuestion() {
+    return [](const std::vector<std::string>& names, const std::function<bool()>& keepAsking) {
+        return AnyOnASeekingDisk(names, keepAsking);
+    };
+}
+
+TFileDigestWorkers::TFileDigestWorkers(std::vector<std::string> names, SeekingDiskQuestion ask)
+    : names_(std::move(names)) {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     const int asked = ThreadsAskedFor();
+    const int count = static_cast<int>(names_.size());
+    withoutSeeking_ = DigestThreadCount(cores, false, count, asked);
     // Only worth asking when more than one file could be read at once.
-    const bool seeking = asked <= 0 && cores > 1 && names.size() > 1 && AnyOnASeekingDisk(names);
-    return DigestThreadCount(cores, seeking, static_cast<int>(names.size()), asked);
+    if (asked > 0 || withoutSeeking_ <= 1) {
+        atStart_ = withoutSeeking_;
+        return;
+    }
+    atStart_ = DigestThreadCount(cores, true, count);
+    try {
+        asking_ = std::thread([this, ask = std::move(ask)] {
+            answer_ = ask(names_, [this] { return wanted_.load(); }) ? 1 : 0;
+        });
+    } catch (const std::system_error&) {
+        // No thread for the question: the run keeps the workers a seeking disk wants.
+    }
+}
+
+TFileDigestWorkers::~TFileDigestWorkers() {
+    wanted_ = false;
+    if (asking_.joinable())
+        asking_.join();
+}
+
+std::function<void(TDigestRun&)> TFileDigestWorkers::Widening(
+    std::function<void(TDigestRun&)> wait) {
+    return [this, wait = std::move(wait)](TDigestRun& run) {
+        if (!widened_ && answer_ == 0) {
+            widened_ = true;
+            run.AddWorkers(withoutSeeking_);
+        }
+        wait(run);
+    };
 }
 
 TWindowAliveWait::TWindowAliveWait() : settled_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
@@ -66,15 +102,17 @@ std::function<void(TDigestRun&)> TWindowAliveWait::Wait() {
 }
 
 void RunFileDigests(std::vector<TDigestItem> items, TDigestFailures failures, TProgress& progress,
-                    const std::function<void(TDigestEvent&)>& onEvent, StreamOpener open) {
+                    const std::function<void(TDigestEvent&)>& onEvent, StreamOpener open,
+                    SeekingDiskQuestion ask) {
     std::vector<std::string> names;
     for (const TDigestItem& item : items)
         names.push_back(item.name);
+    TFileDigestWorkers workers(std::move(names), std::move(ask));
     TWindowAliveWait waiting;
     TDigestRunOptions options;
-    options.threads = FileDigestThreads(names);
+    options.threads = workers.AtStart();
     options.failures = failures;
     waiting.Wire(options);
-    RunDigests(std::move(items), std::move(open), std::move(options), waiting.Wait(), progress,
-               onEvent);
+    RunDigests(std::move(items), std::move(open), std::move(options),
+               workers.Widening(waiting.Wait()), progress, onEvent);
 }

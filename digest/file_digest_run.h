@@ -4,8 +4,10 @@
 // while the thread waits for them.
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "digest/digest_engine.h"
@@ -20,10 +22,42 @@ StreamOpener SequentialFileOpener();
 // read, which only makes the progress shown a little off.
 std::int64_t FileSizeBeforehand(const std::string& name);
 
-// Worker threads for these files: DigestThreadCount of the cores and of whether a file lies on a
-// disk that pays for seeking. VARROW_DIGEST_THREADS, when set to a positive number, overrides
-// the core count, so that a benchmark can compare with one thread.
-int FileDigestThreads(const std::vector<std::string>& names);
+// Whether any of names lies on a disk that pays for seeking (AnyOnASeekingDisk); keepAsking
+// turns false when the answer is no longer wanted.
+using SeekingDiskQuestion = std::function<bool(const std::vector<std::string>& names,
+                                               const std::function<bool()>& keepAsking)>;
+SeekingDiskQuestion SystemSeekingDiskQuestion();
+
+// The worker threads for a run over names: DigestThreadCount of the cores and of whether a file
+// lies on a disk that pays for seeking. Asking each folder's volume takes a while for a list of
+// many folders, so the question goes to a thread of its own while the run starts at once with
+// one worker, as a seeking disk wants; the other workers join once the answer allows them.
+// VARROW_DIGEST_THREADS, when set to a positive number, overrides the core count and nothing is
+// asked, so that a benchmark can compare with one thread.
+class TFileDigestWorkers {
+  public:
+    explicit TFileDigestWorkers(std::vector<std::string> names,
+                                SeekingDiskQuestion ask = SystemSeekingDiskQuestion());
+    // Tells the question it is no longer wanted and waits for its thread.
+    ~TFileDigestWorkers();
+    TFileDigestWorkers(const TFileDigestWorkers&) = delete;
+    TFileDigestWorkers& operator=(const TFileDigestWorkers&) = delete;
+
+    // The workers to start the run with.
+    int AtStart() const { return atStart_; }
+    // wait, before which the run gets the workers the answer allows, once it is known. The
+    // workers object must outlive the run.
+    std::function<void(TDigestRun&)> Widening(std::function<void(TDigestRun&)> wait);
+
+  private:
+    int atStart_ = 1;
+    int withoutSeeking_ = 1;  // the workers when no file lies on a seeking disk
+    std::vector<std::string> names_;
+    std::atomic<bool> wanted_{true};
+    std::atomic<int> answer_{-1};  // -1 while unknown, else 0 or 1 (seeking)
+    bool widened_ = false;
+    std::thread asking_;
+};
 
 // How the window's thread waits for a run: with paint and sent messages handled at once, and
 // awake the moment the run has settled.
@@ -45,6 +79,8 @@ class TWindowAliveWait {
 // Digests items on the files' workers, and hands every event to onEvent on this thread in item
 // order (see RunDigests): for a verification, with ReportEach. open makes each item's stream
 // (SequentialFileOpener's exclusive open unless the caller opens otherwise).
+// The worker count follows TFileDigestWorkers, asking with ask.
 void RunFileDigests(std::vector<TDigestItem> items, TDigestFailures failures, TProgress& progress,
                     const std::function<void(TDigestEvent&)>& onEvent,
-                    StreamOpener open = SequentialFileOpener());
+                    StreamOpener open = SequentialFileOpener(),
+                    SeekingDiskQuestion ask = SystemSeekingDiskQuestion());

@@ -4,20 +4,47 @@
 
 #include "digest/file_digest_run.h"
 
-void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress,
-                     TDigestAlgorithm algorithm) {
+namespace {
+
+// Sets progress's total to the files' sizes beforehand and runs list with the listing's workers,
+// the window alive while this thread waits.
+void RunFileListing(const std::vector<std::string>& names, TProgress& progress,
+                    const std::function<void(const TListingRun&)>& list) {
     std::int64_t total = 0;
-    std::vector<std::string> names;
-    for (int i = 0; i < files.Count(); ++i) {
-        names.push_back(files[i]);
-        total += FileSizeBeforehand(files[i]);
+    for (const std::string& name : names) {
+        total += FileSizeBeforehand(name);
         progress.Advance(0);
     }
     progress.SetTotal(total);
+    TFileDigestWorkers workers(std::move(names));
     TWindowAliveWait waiting;
     TListingRun how;
-    how.options.threads = FileDigestThreads(names);
+    how.options.threads = workers.AtStart();
     waiting.Wire(how.options);
-    how.wait = waiting.Wait();
-    ListDigests(files, lines, SequentialFileOpener(), progress, how, algorithm);
+    how.wait = workers.Widening(waiting.Wait());
+    list(how);
+}
+
+}  // namespace
+
+void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress,
+                     TDigestAlgorithm algorithm) {
+    std::vector<std::string> names;
+    for (int i = 0; i < files.Count(); ++i)
+        names.push_back(files[i]);
+    RunFileListing(names, progress, [&](const TListingRun& how) {
+        ListDigests(files, lines, SequentialFileOpener(), progress, how, algorithm);
+    });
+}
+
+void ListFileDigestsGoingOn(const std::vector<TListedName>& files, TListingLines& lines,
+                            TProgress& progress, TDigestAlgorithm algorithm) {
+    std::vector<std::string> names;
+    for (const TListedName& file : files) {
+        if (!file.failed)
+            names.push_back(file.name);
+    }
+    RunFileListing(names, progress, [&](const TListingRun& how) {
+        ListDigestsGoingOn(files, lines, SequentialFileOpener(), progress, how, algorithm);
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "digest/digest_listing.h"
+#include "digest/going_on_listing.h"
 
 // Lists the digests of files named in UTF-8 (WTF-8), each opened for reading with no
 // sharing while it is digested, on worker threads. The progress counts bytes: the total is the
@@ -7,3 +8,8 @@
 // digested are added on the caller's thread while it waits, its window alive.
 void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress = NoProgress(),
                      TDigestAlgorithm algorithm = TDigestAlgorithm::Md5);
+
+// The same going on past the names that fail, as ListDigestsGoingOn does.
+void ListFileDigestsGoingOn(const std::vector<TListedName>& files, TListingLines& lines,
+                            TProgress& progress = NoProgress(),
+                            TDigestAlgorithm algorithm = TDigestAlgorithm::Md5);

@@ -57,8 +57,20 @@ bool ProcessorAndSystemRunAvx2() {
     constexpr std::uint64_t kYmmState = 0b110;
     if ((ReadXcr0() & kYmmState) != kYmmState)
         return false;
-    constexpr unsigned kAvx2 = 1u << 5;
-    return (Leaf7().ebx & kAvx2) != 0;
+    constexpr unsigned kAvx2 = 1u << 5, kBmi2 = 1u << 8;
+    const unsigned ebx = Leaf7().ebx;
+    return (ebx & kAvx2) && (ebx & kBmi2);
+}
+
+bool ProcessorRunsClmul() {
+    constexpr unsigned kPclmulqdq = 1u << 1, kSsse3 = 1u << 9, kSse41 = 1u << 19;
+    const unsigned ecx = Leaf1().ecx;
+    return (ecx & kPclmulqdq) && (ecx & kSsse3) && (ecx & kSse41);
+}
+
+bool ProcessorRunsVpclmulqdq() {
+    constexpr unsigned kVpclmulqdq = 1u << 10;
+    return (Leaf7().ecx & kVpclmulqdq) != 0;
 }
 
 bool ProcessorRunsShaNi() {
@@ -74,6 +86,12 @@ bool ProcessorAndSystemRunAvx512() {
 bool ProcessorAndSystemRunAvx2() {
     return false;
 }
+bool ProcessorRunsClmul() {
+    return false;
+}
+bool ProcessorRunsVpclmulqdq() {
+    return false;
+}
 bool ProcessorRunsShaNi() {
     return false;
 }
@@ -86,12 +104,22 @@ bool Avx512Usable() {
     return usable;
 }
 
+bool ShaNiUsable() {
+    static const bool usable = ProcessorRunsShaNi();
+    return usable;
+}
+
 bool Avx2Usable() {
     static const bool usable = ProcessorAndSystemRunAvx2();
     return usable;
 }
 
-bool ShaNiUsable() {
-    static const bool usable = ProcessorRunsShaNi();
+bool ClmulUsable() {
+    static const bool usable = ProcessorRunsClmul();
+    return usable;
+}
+
+bool VpclmulUsable() {
+    static const bool usable = Avx512Usable() && ClmulUsable() && ProcessorRunsVpclmulqdq();
     return usable;
 }

@@ -5,9 +5,16 @@
 // The processor has AVX-512F and AVX-512VL and the system saves their registers.
 bool Avx512Usable();
 
-// The processor has AVX2 and the system saves the YMM registers.
-bool Avx2Usable();
-
 // The processor has the SHA extensions, SSSE3 and SSE4.1 (whose registers every system that
 // runs SSE2 code saves).
 bool ShaNiUsable();
+
+// The processor has AVX2 and BMI2 and the system saves the YMM registers.
+bool Avx2Usable();
+
+// The processor has PCLMULQDQ, SSSE3 and SSE4.1.
+bool ClmulUsable();
+
+// Avx512Usable() holds and the processor has VPCLMULQDQ (carry-less multiplication on 512-bit
+// registers) beside PCLMULQDQ.
+bool VpclmulUsable();

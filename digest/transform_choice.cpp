@@ -3,9 +3,12 @@
 #include <atomic>
 #include <vector>
 
+#include "digest/crc32_transform.h"
 #include "digest/fastest_transform.h"
 #include "digest/md5_transform.h"
+#include "digest/sha1_transform.h"
 #include "digest/sha256_transform.h"
+#include "digest/sha512_transform.h"
 
 namespace {
 
@@ -112,4 +115,126 @@ bool UseSha256Transform(TSha256Transform transform) {
 
 const char* Sha256TransformName(TSha256Transform transform) {
     return transform == TSha256Transform::ShaNi ? "shani" : "portable";
+}
+
+namespace {
+
+TForcedTransform<TSha1Transform> forcedSha1;
+TForcedTransform<TSha512Transform> forcedSha512;
+TForcedTransform<TCrc32Transform> forcedCrc32;
+
+// SHA-512's blocks are twice as long: the same bytes as the others' timing.
+template <void (*Blocks)(TSha512State&, const std::uint8_t*, std::size_t)>
+void TimedSha512Run(const std::uint8_t* blocks, std::size_t count) {
+    TSha512State state{};
+    Blocks(state, blocks, count / 2);
+    __asm__ volatile("" : : "g"(&state) : "memory");
+}
+
+template <Crc32Function Crc>
+void TimedCrc32Run(const std::uint8_t* blocks, std::size_t count) {
+    std::uint32_t crc = Crc(0, blocks, 64 * count);
+    __asm__ volatile("" : : "g"(&crc) : "memory");
+}
+
+}  // namespace
+
+TSha1Transform ChosenSha1Transform() {
+    static const TSha1Transform chosen = Fastest<TSha1Transform>({
+        {TSha1Transform::Portable, true, TimedRun<TSha1State, Sha1BlocksPortable>},
+        {TSha1Transform::ShaNi, ShaNiUsable(), TimedRun<TSha1State, Sha1BlocksShaNi>},
+    });
+    return chosen;
+}
+
+TSha1Transform ActiveSha1Transform() {
+    return forcedSha1.Or(ChosenSha1Transform);
+}
+
+Sha1BlocksFunction Sha1Blocks() {
+    return ActiveSha1Transform() == TSha1Transform::ShaNi ? Sha1BlocksShaNi : Sha1BlocksPortable;
+}
+
+bool UseSha1Transform(TSha1Transform transform) {
+    if (transform == TSha1Transform::ShaNi && !ShaNiUsable())
+        return false;
+    forcedSha1.Set(transform);
+    return true;
+}
+
+const char* Sha1TransformName(TSha1Transform transform) {
+    return transform == TSha1Transform::ShaNi ? "shani" : "portable";
+}
+
+TSha512Transform ChosenSha512Transform() {
+    static const TSha512Transform chosen = Fastest<TSha512Transform>({
+        {TSha512Transform::Portable, true, TimedSha512Run<Sha512BlocksPortable>},
+        {TSha512Transform::Avx2, Avx2Usable(), TimedSha512Run<Sha512BlocksAvx2>},
+    });
+    return chosen;
+}
+
+TSha512Transform ActiveSha512Transform() {
+    return forcedSha512.Or(ChosenSha512Transform);
+}
+
+Sha512BlocksFunction Sha512Blocks() {
+    return ActiveSha512Transform() == TSha512Transform::Avx2 ? Sha512BlocksAvx2
+                                                             : Sha512BlocksPortable;
+}
+
+bool UseSha512Transform(TSha512Transform transform) {
+    if (transform == TSha512Transform::Avx2 && !Avx2Usable())
+        return false;
+    forcedSha512.Set(transform);
+    return true;
+}
+
+const char* Sha512TransformName(TSha512Transform transform) {
+    return transform == TSha512Transform::Avx2 ? "avx2" : "portable";
+}
+
+TCrc32Transform ChosenCrc32Transform() {
+    static const TCrc32Transform chosen = Fastest<TCrc32Transform>({
+        {TCrc32Transform::Portable, true, TimedCrc32Run<Crc32Portable>},
+        {TCrc32Transform::Clmul, ClmulUsable(), TimedCrc32Run<Crc32Clmul>},
+        {TCrc32Transform::Avx512Clmul, VpclmulUsable(), TimedCrc32Run<Crc32Avx512Clmul>},
+    });
+    return chosen;
+}
+
+TCrc32Transform ActiveCrc32Transform() {
+    return forcedCrc32.Or(ChosenCrc32Transform);
+}
+
+Crc32Function Crc32() {
+    switch (ActiveCrc32Transform()) {
+        case TCrc32Transform::Clmul:
+            return Crc32Clmul;
+        case TCrc32Transform::Avx512Clmul:
+            return Crc32Avx512Clmul;
+        case TCrc32Transform::Portable:
+            break;
+    }
+    return Crc32Portable;
+}
+
+bool UseCrc32Transform(TCrc32Transform transform) {
+    if ((transform == TCrc32Transform::Clmul && !ClmulUsable()) ||
+        (transform == TCrc32Transform::Avx512Clmul && !VpclmulUsable()))
+        return false;
+    forcedCrc32.Set(transform);
+    return true;
+}
+
+const char* Crc32TransformName(TCrc32Transform transform) {
+    switch (transform) {
+        case TCrc32Transform::Clmul:
+            return "clmul";
+        case TCrc32Transform::Avx512Clmul:
+            return "avx512clmul";
+        case TCrc32Transform::Portable:
+            break;
+    }
+    return "portable";
 }

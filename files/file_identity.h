@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 struct TFileIdentity {
     std::uint32_t volumeSerial = 0;
@@ -12,6 +13,12 @@ struct TFileIdentity {
     friend bool operator==(const TFileIdentity&, const TFileIdentity&) = default;
 };
 
-// The identity of the file that handle is open on, or none where the system tells none (a
-// console, a pipe, a device).
+// The identity of the file that handle is open on, or none where the system tells none. It does
+// not ask the handle's kind (GetFileType): under Wine that question moves a file's last-access
+// time, which a stamp and its undo must leave as it is. A caller that may hold a pipe or a device
+// asks that first.
 std::optional<TFileIdentity> IdentityOfHandle(HANDLE handle);
+
+// The identity of the file a name (WTF-8) reaches, looked up through an open that reads nothing
+// and stands in no other open's way; none when it cannot be opened.
+std::optional<TFileIdentity> IdentityOfName(const std::string& name);

@@ -43,6 +43,32 @@ std::wstring ShownPath(const std::wstring& name) {
     return Wide(PathForMessages(Units(name), SystemFullPath));
 }
 
+std::string CurrentFolder() {
+    std::wstring folder(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+        if (length < folder.size()) {
+            folder.resize(length);
+            return WideToUtf8(folder);
+        }
+        folder.resize(length);  // the size asked for, its end included
+    }
+}
+
+bool NameListsBefore(const std::wstring& a, const std::wstring& b) {
+    const int order = ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                             static_cast<int>(b.size()), TRUE);
+    return order == CSTR_EQUAL ? a < b : order == CSTR_LESS_THAN;
+}
+
+std::string ExactPathOfTypedName(const std::string& name) {
+    const std::optional<std::wstring> wide = NameToWide(name);
+    if (!wide)
+        return name;
+    return WideToUtf8(Wide(TypedNameFullPath(Units(*wide), SystemFullPath)));
+}
+
 std::string OwnProgramPath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {

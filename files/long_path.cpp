@@ -104,6 +104,31 @@ std::u16string PathForOpening(std::u16string_view name, const FullPathMaker& ful
     return ExtendedLengthPath(fullPath);
 }
 
+std::u16string TypedNameFullPath(std::u16string_view name, const FullPathMaker& fullPathOf) {
+    if (name.find(u'\0') != std::u16string_view::npos || IsExactFullPath(name) ||
+        IsDeviceForm(name)) {
+        return std::u16string(name);
+    }
+    // The last part starts after the last separator, or after a drive's colon ("C:x.").
+    std::size_t start = name.find_last_of(u"\\/");
+    start = start == std::u16string_view::npos ? 0 : start + 1;
+    if (start == 0 && name.size() >= 2 && name[1] == u':')
+        start = 2;
+    const std::u16string_view last = name.substr(start);
+    if (last.empty() || last == u"." || last == u"..") {
+        const std::u16string whole = fullPathOf(name);
+        return whole.empty() ? std::u16string(name) : whole;
+    }
+    // No folder part: the current folder's.
+    const std::u16string folderPart = start == 0 ? u".\\" : std::u16string(name.substr(0, start));
+    std::u16string folder = fullPathOf(folderPart);
+    if (folder.empty())
+        return std::u16string(name);
+    if (!IsSeparator(folder.back()))
+        folder += u'\\';  // "C:" gives the drive's current folder without one
+    return folder + std::u16string(last);
+}
+
 std::u16string PathForMessages(std::u16string_view name, const FullPathMaker& fullPathOf) {
     if (name.find(u'\0') != std::u16string_view::npos) {
         std::u16string shown(name);

@@ -33,6 +33,15 @@ using FullPathMaker = std::function<std::u16string(std::u16string_view name)>;
 // A name holding U+0000 names no file: the result is empty and opens nothing.
 std::u16string PathForOpening(std::u16string_view name, const FullPathMaker& fullPathOf);
 
+// The full path of a name typed on a command line or found in a folder listing, as the file it
+// spells: the system's full path of its folder part, then its last part exactly as given, so
+// that Win32 neither drops a trailing dot or space ("x.", "y ") nor takes "nul.txt" or
+// "con.txt" for a device. "." and ".." parts of the folder part are resolved as anywhere. A name
+// whose last part is empty, "." or "..", names a folder by its path: the system's full path of
+// the whole name. An exact full path or a device form stays as it is, and so does a name holding
+// U+0000 or one the system makes no full path of, which then fail to open as themselves.
+std::u16string TypedNameFullPath(std::u16string_view name, const FullPathMaker& fullPathOf);
+
 // The path that names the file in a message, as the user knows it: an exact full path as given,
 // otherwise the system's full path of it (the name itself when there is none). Never a device
 // form the program made; a U+0000 shows as U+FFFD, which the screen can show.

@@ -23,3 +23,5 @@ class TStream {
 
 // Windows' ERROR_HANDLE_EOF: the stream ended before its size said it would.
 constexpr std::uint32_t kErrorHandleEof = 38;
+// Windows' ERROR_SHARING_VIOLATION: an open of the file stands in the way of this one.
+constexpr std::uint32_t kErrorSharingViolation = 32;

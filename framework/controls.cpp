@@ -31,14 +31,14 @@ const wchar_t* ControlClass() {
     return atom != 0 ? kControlClass : nullptr;
 }
 
+}  // namespace
+
 int ScreenDpi() {
     HDC screen = ::GetDC(nullptr);
     const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
     ::ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : 96;
 }
-
-}  // namespace
 
 // ---- TWinControl ----
 
@@ -429,6 +429,12 @@ void TButton::WndProc(TMessage& m) {
         const bool asDefault = m.Msg == WM_SETFOCUS || default_;
         ::SendMessageW(WindowHandle(), BM_SETSTYLE,
                        static_cast<WPARAM>(asDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), TRUE);
+    }
+    // The dialog navigation of a window that is no dialog takes the default look from every
+    // button once it has moved the focus, the newly focused one included; that one keeps it.
+    if (m.Msg == BM_SETSTYLE && (m.WParam & BS_TYPEMASK) == BS_PUSHBUTTON &&
+        ::GetFocus() == WindowHandle()) {
+        m.WParam = (m.WParam & ~WPARAM{BS_TYPEMASK}) | BS_DEFPUSHBUTTON;
     }
     TWinControl::WndProc(m);
 }

@@ -13,6 +13,9 @@
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
 
+// The screen's dots per inch, which the fonts of the designs are scaled by (96 if unknown).
+int ScreenDpi();
+
 // A colour that stands for the system's window-text colour.
 constexpr COLORREF kWindowTextColor = 0xFF000000;
 

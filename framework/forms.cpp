@@ -12,9 +12,20 @@ namespace {
 
 constexpr UINT CM_RELEASE = WM_APP + 0x100;
 
+// Commands of items added to the system menu: below the system's own (0xF000 and up), and
+// multiples of 16, since the system uses the low four bits of a WM_SYSCOMMAND.
+constexpr UINT kFirstSystemMenuItem = 0x0100;
+
 DWORD StyleOf(TBorderStyle border) {
-    return border == TBorderStyle::Single ? WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_BORDER
-                                          : WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    switch (border) {
+        case TBorderStyle::Single:
+            return WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_BORDER;
+        case TBorderStyle::Sizeable:
+            return WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME;
+        case TBorderStyle::Dialog:
+            break;
+    }
+    return WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 }
 
 }  // namespace
@@ -51,14 +62,21 @@ TWinControl::CreateParams TForm::GetCreateParams() {
     return {nullptr, StyleOf(borderStyle_) | WS_CLIPCHILDREN, exStyle};
 }
 
+SIZE TForm::FrameSizeFor(int clientWidth, int clientHeight) const {
+    HWND window = WindowHandle();
+    const DWORD style = static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE));
+    RECT frame{0, 0, clientWidth, clientHeight};
+    ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
 void TForm::CreateWnd() {
     HWND window = WindowHandle();
     // The design gives the client area; the frame around it is the system's.
-    const DWORD style = static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE));
-    const DWORD exStyle = static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE));
-    RECT frame{0, 0, ScaleValue(clientWidth_), ScaleValue(clientHeight_)};
-    ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const SIZE client = DesignClientSize();
+    const SIZE frame = FrameSizeFor(client.cx, client.cy);
+    const int width = frame.cx, height = frame.cy;
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     int left = 0, top = 0;
     if (position_ == TPosition::ScreenCenter) {
@@ -140,6 +158,20 @@ void TForm::FocusControl(HWND control) {
     ::SetFocus(control);
 }
 
+TButton* TForm::DefaultButton() const {
+    // As in a dialog: the push button that has the focus, else the design's default, if any.
+    if (auto* focused = dynamic_cast<TButton*>(TWinControl::FromHandle(FocusedChild())))
+        return focused;
+    for (TComponent* component : Components()) {
+        auto* button = dynamic_cast<TButton*>(component);
+        if (button != nullptr && button->IsDefault() && button->HandleAllocated() &&
+            ::IsWindowEnabled(button->WindowHandle())) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
 void TForm::RestoreFocus() {
     HWND window = WindowHandle();
     HWND target = focusWhenDeactivated_;
@@ -179,8 +211,19 @@ void TForm::Close() {
     if (modal_) {
         modalResult_ = mrCancel;
     } else if (HandleAllocated()) {
+        if (OnClose)
+            OnClose(this);
         ::DestroyWindow(WindowHandle());
     }
+}
+
+void TForm::AddSystemMenuItem(const std::string& caption, std::function<void()> run) {
+    HMENU menu = ::GetSystemMenu(Handle(), FALSE);
+    if (systemMenuItems_.empty())
+        ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    const UINT command = kFirstSystemMenuItem + 16 * static_cast<UINT>(systemMenuItems_.size());
+    ::AppendMenuW(menu, MF_STRING, command, Utf8ToWide(caption).c_str());
+    systemMenuItems_.push_back(std::move(run));
 }
 
 void TForm::EndWork() {
@@ -245,6 +288,35 @@ void TForm::WndProc(TMessage& m) {
                              : ::GetNextDlgTabItem(WindowHandle(), FocusedChild(), m.WParam != 0));
             m.Result = 0;
             return;
+        case WM_SYSCOMMAND: {
+            const UINT command = static_cast<UINT>(m.WParam) & 0xFFF0;
+            if (command >= kFirstSystemMenuItem &&
+                command < kFirstSystemMenuItem + 16 * systemMenuItems_.size()) {
+                systemMenuItems_[(command - kFirstSystemMenuItem) / 16]();
+                m.Result = 0;
+                return;
+            }
+            break;
+        }
+        case WM_GETMINMAXINFO:
+            // A sizeable form shrinks to its design and no further.
+            if (borderStyle_ == TBorderStyle::Sizeable && HandleAllocated()) {
+                const SIZE client = DesignClientSize();
+                const SIZE least = FrameSizeFor(client.cx, client.cy);
+                auto* info = reinterpret_cast<MINMAXINFO*>(m.LParam);
+                info->ptMinTrackSize = {least.cx, least.cy};
+                m.Result = 0;
+                return;
+            }
+            break;
+        case WM_SIZE:
+            if (m.WParam != SIZE_MINIMIZED && OnResize)
+                OnResize(this);
+            break;
+        case WM_ENDSESSION:
+            if (m.WParam != 0 && !modal_ && OnClose)
+                OnClose(this);
+            break;
         case WM_DESTROY:
             if (Application->MainForm() == this)
                 ::PostQuitMessage(0);
@@ -252,25 +324,18 @@ void TForm::WndProc(TMessage& m) {
         case WM_COMMAND:
             // Enter and Escape as a dialog sends them: Enter presses the default button.
             if (m.LParam == 0 && LOWORD(m.WParam) == IDOK) {
-                for (TComponent* component : Components()) {
-                    auto* button = dynamic_cast<TButton*>(component);
-                    if (button != nullptr && button->IsDefault())
-                        button->Click();
-                }
+                if (TButton* button = DefaultButton())
+                    button->Click();
                 return;
             }
             if (m.LParam == 0 && LOWORD(m.WParam) == IDCANCEL)
                 return;  // Escape closes nothing
             break;
         case DM_GETDEFID:
-            for (TComponent* component : Components()) {
-                auto* button = dynamic_cast<TButton*>(component);
-                if (button != nullptr && button->IsDefault() && button->HandleAllocated()) {
-                    m.Result = MAKELRESULT(::GetDlgCtrlID(button->WindowHandle()), DC_HASDEFID);
-                    return;
-                }
-            }
-            m.Result = 0;
+            if (TButton* button = DefaultButton())
+                m.Result = MAKELRESULT(::GetDlgCtrlID(button->WindowHandle()), DC_HASDEFID);
+            else
+                m.Result = 0;
             return;
         case CM_RELEASE:
             delete this;

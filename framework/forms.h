@@ -2,6 +2,10 @@
 // Top-level forms: the main window and modal dialogs.
 #include <windows.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "framework/controls.h"
 #include "framework/shortcuts.h"
 
@@ -9,7 +13,8 @@ constexpr int mrNone = 0;
 constexpr int mrOk = 1;
 constexpr int mrCancel = 2;
 
-enum class TBorderStyle { Single, Dialog };
+// Sizeable: the frame can be dragged, down to the design's client size and no smaller.
+enum class TBorderStyle { Single, Sizeable, Dialog };
 enum class TPosition { Default, ScreenCenter };
 
 class TForm : public TWinControl {
@@ -24,6 +29,8 @@ class TForm : public TWinControl {
     void SetContextHelp(bool help) { contextHelp_ = help; }
     // The control that has the focus when the form is shown.
     void SetActiveControl(TWinControl* control) { activeControl_ = control; }
+    // An item added at the end of the window's system menu (Alt+Space), after a separator.
+    void AddSystemMenuItem(const std::string& caption, std::function<void()> run);
 
     void Show();
     // Runs a nested message loop until the form closes; the rest of the program is disabled.
@@ -44,6 +51,10 @@ class TForm : public TWinControl {
 
     // Design pixels to screen pixels: the font's actual text height over 12.
     int ScaleValue(int designPixels);
+    // The design's client area in screen pixels: a form's size at start, a sizeable one's least.
+    SIZE DesignClientSize() { return {ScaleValue(clientWidth_), ScaleValue(clientHeight_)}; }
+    // The size of the whole window around a client area of this size, with the form's frame.
+    SIZE FrameSizeFor(int clientWidth, int clientHeight) const;
 
     static TForm* FromHandle(HWND window);
 
@@ -51,6 +62,11 @@ class TForm : public TWinControl {
     TShortcutList Shortcuts;
 
     TNotifyEvent OnShow;
+    // The client area has a new size (never raised while minimised).
+    TNotifyEvent OnResize;
+    // A form that is no modal dialog is about to close, or the session is ending: the moment to
+    // keep what should outlive it.
+    TNotifyEvent OnClose;
     std::function<void(TObject*, HDC)> OnPaint;
 
   protected:
@@ -62,6 +78,8 @@ class TForm : public TWinControl {
     void Paint();
     void AddHints();
     HWND FocusedChild() const;
+    // The button Enter presses, or nullptr.
+    TButton* DefaultButton() const;
     void FocusControl(HWND control);
     void RestoreFocus();
 
@@ -79,6 +97,7 @@ class TForm : public TWinControl {
     TWinControl* activeControl_ = nullptr;
     HWND tooltip_ = nullptr;
     HWND focusWhenDeactivated_ = nullptr;
+    std::vector<std::function<void()>> systemMenuItems_;
 };
 
 // Makes a control owned by form on parent at the design's place, with its caption; extra

@@ -1,5 +1,7 @@
 #include "framework/memo.h"
 
+#include <iterator>
+
 #include "files/text_encoding.h"
 
 namespace {
@@ -27,11 +29,23 @@ void TMemoLines::Delete(int index) {
     lines_.erase(lines_.begin() + index);
 }
 
-void TMemoLines::Clear() {
+std::vector<std::string> TMemoLines::Clear() {
+    std::vector<std::string> held = std::move(lines_);
     lines_.clear();
     shown_ = 0;
     if (memo_.HandleAllocated())
         ::SetWindowTextW(memo_.WindowHandle(), L"");
+    return held;
+}
+
+void TMemoLines::Prepend(std::vector<std::string> lines) {
+    if (lines.empty())
+        return;
+    const std::size_t count = lines.size();
+    lines_.insert(lines_.begin(), std::make_move_iterator(lines.begin()),
+                  std::make_move_iterator(lines.end()));
+    shown_ += count;
+    memo_.PrependToWindow(count);
 }
 
 void TMemoLines::EndUpdate() {
@@ -83,6 +97,22 @@ void TMemo::AppendToWindow(std::size_t from) {
     ShowLastLineFromItsStart();
 }
 
+void TMemo::PrependToWindow(std::size_t count) {
+    if (!HandleAllocated())
+        return;
+    std::wstring text;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            text += L"\r\n";
+        text += DisplayText(lines_.lines_[i]);
+    }
+    if (count < lines_.shown_)
+        text += L"\r\n";  // the break before the line that was first
+    ::SendMessageW(WindowHandle(), EM_SETSEL, 0, 0);
+    ::SendMessageW(WindowHandle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    ShowLastLineFromItsStart();
+}
+
 void TMemo::ShowLastLineFromItsStart() {
     // The append leaves the caret at the end of the last line and the box scrolled right to
     // it, hiding the start of every line (the drive of a name, the first digits of a digest).
@@ -110,6 +140,8 @@ void TMemo::RemoveFromWindow(std::size_t index) {
     }
     ::SendMessageW(window, EM_SETSEL, from, static_cast<LPARAM>(to));
     ::SendMessageW(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+    // The removal leaves the caret at the end of the line before, scrolled right to it.
+    ShowLastLineFromItsStart();
 }
 
 bool TMemo::HasSelection() const {

@@ -16,8 +16,10 @@ class TMemoLines final : public TStrings {
     // Shown at once, or while an update is open, at the next Flush.
     void Add(std::string line) override;
     void Delete(int index) override;
-    // Empties the list and the window at once.
-    void Clear();
+    // Empties the list and the window at once, and gives back the lines it held.
+    std::vector<std::string> Clear();
+    // Puts lines before the first, in the window at once.
+    void Prepend(std::vector<std::string> lines);
 
     // Between these, added lines wait and reach the window together: one append into a text box
     // costs about as much for one line as for a thousand. Updates nest; the last end flushes.
@@ -66,6 +68,8 @@ class TMemo : public TWinControl {
     friend class TMemoLines;
     // Appends lines_[from, end) after the text, as the last lines.
     void AppendToWindow(std::size_t from);
+    // Puts lines_[0, count) before the text, which shows lines_[count, shown_).
+    void PrependToWindow(std::size_t count);
     void ShowLastLineFromItsStart();
     // Removes line index, which the window shows, with its line break.
     void RemoveFromWindow(std::size_t index);

@@ -30,7 +30,7 @@ void AppendItem(HMENU menu, const TMenuItem& item, UINT id) {
         info.fMask = MIIM_FTYPE;
         info.fType = MFT_SEPARATOR;
     } else {
-        text = Utf8ToWide(item.caption);
+        text = Utf8ToWide(item.currentCaption ? item.currentCaption() : item.caption);
         if (item.shortcut)
             text += L"\t" + Utf8ToWide(ShortcutText(item.shortcut));
         info.fMask = MIIM_FTYPE | MIIM_STRING | MIIM_ID | MIIM_STATE;

@@ -17,17 +17,31 @@ struct TMenuItem {
     std::function<bool()> enabled;  // none: always enabled
     std::function<bool()> checked;  // none: never checked
     bool radio = false;             // a check shown as a bullet, for one-of-several choices
+    // When given, the caption shown instead, asked afresh each time the menu opens: an item that
+    // names what it acts on ("元に戻す(&U): 一覧の消去").
+    std::function<std::string()> currentCaption;
 };
 
 // The rows of a table, by kind.
 inline TMenuItem MenuCommand(std::string caption, TShortcut shortcut, std::function<void()> onClick,
                              std::function<bool()> enabled = nullptr) {
-    return {std::move(caption), shortcut, std::move(onClick), std::move(enabled), nullptr, false};
+    return {std::move(caption),
+            shortcut,
+            std::move(onClick),
+            std::move(enabled),
+            nullptr,
+            false,
+            nullptr};
 }
 inline TMenuItem MenuCheck(std::string caption, std::function<void()> onClick,
                            std::function<bool()> checked, std::function<bool()> enabled = nullptr) {
-    return {std::move(caption), {},   std::move(onClick), std::move(enabled),
-            std::move(checked), false};
+    return {std::move(caption),
+            {},
+            std::move(onClick),
+            std::move(enabled),
+            std::move(checked),
+            false,
+            nullptr};
 }
 inline TMenuItem MenuRadio(std::string caption, std::function<void()> onClick,
                            std::function<bool()> checked, std::function<bool()> enabled = nullptr) {
@@ -37,7 +51,7 @@ inline TMenuItem MenuRadio(std::string caption, std::function<void()> onClick,
     return item;
 }
 inline TMenuItem MenuSeparator() {
-    return {"", {}, nullptr, nullptr, nullptr, false};
+    return {"", {}, nullptr, nullptr, nullptr, false, nullptr};
 }
 
 class TPopupMenu {

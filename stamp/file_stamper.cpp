@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "framework/failure_tally.h"
 #include "framework/system_error.h"
 #include "stamp/stamp_plan.h"
 
@@ -43,6 +44,14 @@ DWORD SetAllFileTimes(HANDLE file, std::uint32_t packedDate, StampTimes times) {
     return 0;
 }
 
+namespace {
+
+EFileTimeError TimesUnreadable(const StampItem& item, DWORD code = ::GetLastError()) {
+    return EFileTimeError(FileErrorMessage(item.name, code, "の日付を読み込めません"));
+}
+
+}  // namespace
+
 std::uint32_t PackStampMoment(Moment moment) {
     const std::uint32_t packed = PackFileDate(moment);
     if (packed == 0) {
@@ -52,28 +61,115 @@ std::uint32_t PackStampMoment(Moment moment) {
     return packed;
 }
 
-void StampObjects(const TStrings& names, std::uint32_t packedDate, const StampOptions& options,
-                  TStampRecord* record, TProgress& progress, FileTimeWriter writeTimes) {
-    const std::vector<StampItem> plan = PlanStamp(names, options.folderContents, progress);
-    progress.SetTotal(static_cast<std::int64_t>(plan.size()));
-    bool recordStarted = false;
-    for (const StampItem& item : plan) {
-        if (const UniqueFileHandle file = OpenForStamping(item)) {
-            if (record != nullptr) {
-                StampedObject before{item, {}, {}, {}};
-                if (!::GetFileTime(file.Get(), &before.creation, &before.lastAccess,
-                                   &before.lastWrite)) {
-                    throw EFileTimeError(
-                        FileErrorMessage(item.name, ::GetLastError(), "の日付を読み込めません"));
+namespace {
+
+// Stamps one object of the plan, or raises why it could not be stamped.
+class TObjectStamper {
+  public:
+    TObjectStamper(std::uint32_t packedDate, StampTimes times, TStampRecord* record,
+                   FileTimeWriter writeTimes)
+        : packedDate_(packedDate), times_(times), record_(record), writeTimes_(writeTimes) {}
+
+    void Stamp(const StampItem& item) {
+        const UniqueFileHandle file = OpenForStamping(item);
+        if (!file)
+            return;
+        StampedObject stamped{item, times_, {}, {}, {}};
+        if (record_ != nullptr) {
+            stamped.identity = IdentityOfHandle(file.Get());
+            if (!ReadStampedTimes(file.Get(), stamped.before))
+                throw TimesUnreadable(item);
+            if (!std::exchange(recordStarted_, true))
+                record_->Clear();
+        }
+        const DWORD code = writeTimes_(file.Get(), packedDate_, times_);
+        if (record_ != nullptr) {
+            // As the file system keeps them (a FAT volume rounds), so that undo can tell whether
+            // anything changed them since. Unread, they stay the times before, and undo leaves
+            // the object alone.
+            const bool readBack = ReadStampedTimes(file.Get(), stamped.after);
+            const DWORD readError = ::GetLastError();
+            if (!readBack)
+                stamped.after = stamped.before;
+            record_->Add(std::move(stamped));
+            if (!readBack)
+                throw TimesUnreadable(item, readError);
+        }
+        if (code != 0)
+            throw EFileTimeError(FileErrorMessage(item.name, code, "の日付を設定できません"));
+    }
+
+  private:
+    std::uint32_t packedDate_;
+    StampTimes times_;
+    TStampRecord* record_;
+    FileTimeWriter writeTimes_;
+    bool recordStarted_ = false;
+};
+
+// Every name is tried: a name whose folder cannot be walked, an object that cannot be stamped,
+// counts as one failure and the rest go on. At the end, or when the user stops the drop, one
+// error names the first failure and counts them all.
+void StampGoingOn(const TStrings& names, const StampOptions& options, TObjectStamper& stamper,
+                  TProgress& progress) {
+    struct Planned {
+        std::vector<StampItem> items;
+        std::string walkFailure;
+    };
+    std::vector<Planned> planned;
+    std::int64_t total = 0;
+    for (int i = 0; i < names.Count(); ++i) {
+        Planned name;
+        try {
+            name.items = PlanStamp(TStringList{names[i]}, options.folderContents, progress);
+        } catch (const EFolderListError& e) {
+            name.walkFailure = e.Message();
+        }
+        total += static_cast<std::int64_t>(name.items.size());
+        planned.push_back(std::move(name));
+    }
+    progress.SetTotal(total);
+    TFailureTally failures;
+    std::size_t tried = 0;
+    const char* const what = "の日付を設定できませんでした";
+    try {
+        for (const Planned& name : planned) {
+            for (const StampItem& item : name.items) {
+                ++tried;
+                try {
+                    stamper.Stamp(item);
+                } catch (const EAbort&) {
+                    throw;
+                } catch (const Exception& e) {
+                    failures.Add(e.Message());
                 }
-                if (!std::exchange(recordStarted, true))
-                    record->Clear();
-                record->Add(std::move(before));
+                progress.Advance(1);
             }
-            if (const DWORD code = writeTimes(file.Get(), packedDate, options.times)) {
-                throw EFileTimeError(FileErrorMessage(item.name, code, "の日付を設定できません"));
+            if (!name.walkFailure.empty()) {
+                ++tried;
+                failures.Add(name.walkFailure);
             }
         }
+    } catch (const EAbort&) {
+        failures.RaiseIfAny(tried, what, " (残りは中止しました)");
+        throw;
+    }
+    failures.RaiseIfAny(tried, what);
+}
+
+}  // namespace
+
+void StampObjects(const TStrings& names, std::uint32_t packedDate, const StampOptions& options,
+                  TStampRecord* record, TProgress& progress, FileTimeWriter writeTimes) {
+    TObjectStamper stamper(packedDate, options.times, record, writeTimes);
+    if (options.goOnPastFailures) {
+        StampGoingOn(names, options, stamper, progress);
+        return;
+    }
+    const std::vector<StampItem> plan = PlanStamp(names, options.folderContents, progress);
+    progress.SetTotal(static_cast<std::int64_t>(plan.size()));
+    for (const StampItem& item : plan) {
+        stamper.Stamp(item);
         progress.Advance(1);
     }
 }

@@ -45,10 +45,14 @@ std::uint32_t PackStampMoment(Moment moment);
 // options.folderContents, everything inside a dropped folder, the folder last). Stops with an
 // error at the first object that cannot be opened or whose times cannot be read or set; objects
 // before it keep their new times. With a record, each object's times are read from the open
-// handle just before it changes and kept there; the record is emptied when the first object is
-// about to change, so a drop that changes nothing leaves the last one's record as it was. The
-// progress counts objects, each closed before it is counted, so a stop raised by progress leaves
-// every object stamped or untouched, and recorded if stamped.
+// handle just before it changes and just after, and kept there with the times chosen and the
+// file's identity, also for an object whose times could not be set; the record is emptied when
+// the first object is about to change, so a drop that changes nothing leaves the last one's
+// record as it was. The progress counts objects, each closed before it is counted, so a stop
+// raised by progress leaves every object stamped or untouched, and recorded if stamped. With
+// options.goOnPastFailures every dropped name is tried instead: what fails (a folder that cannot
+// be walked counts as one) is passed over, and at the end, or at a stop with failures before it,
+// EFailuresError names the first failure and counts them all.
 void StampObjects(const TStrings& names, std::uint32_t packedDate, const StampOptions& options,
                   TStampRecord* record = nullptr, TProgress& progress = NoProgress(),
                   FileTimeWriter writeTimes = SetAllFileTimes);

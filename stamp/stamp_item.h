@@ -12,7 +12,8 @@ enum class StampKind {
     File,
     // A folder's own times; its contents are untouched.
     Folder,
-    // A junction or symbolic link met inside a folder: the link itself, never what it points to.
+    // A junction or symbolic link met inside a folder, or dropped with the folders' contents:
+    // the link itself, never what it points to.
     Link,
 };
 

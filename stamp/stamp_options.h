@@ -15,6 +15,8 @@ struct StampTimes {
 struct StampOptions {
     StampTimes times;
     bool folderContents = false;
+    // Every name is tried, whatever fails before it; the failures are told at the end.
+    bool goOnPastFailures = false;
 
     bool operator==(const StampOptions&) const = default;
 };

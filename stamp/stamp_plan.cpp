@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "files/file_names.h"
 #include "files/handles.h"
 #include "framework/system_error.h"
@@ -14,14 +16,6 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder.ends_with('\\') || folder.ends_with('/') ? folder + name : folder + "\\" + name;
 }
 
-bool IsFolder(const std::string& name) {
-    const std::optional<std::wstring> wide = NameToWide(name);
-    if (!wide)
-        return false;  // opened as a file, which reports the name
-    const DWORD attributes = ::GetFileAttributesW(OpenablePath(*wide).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // Junctions, symbolic links and mount points stand for another place; other reparse points
 // (deduplicated or cloud files) are the object itself and are stamped as such. A reparse point
 // without its tag (Wine 8 shows Unix symbolic links so) is taken for a link: what cannot be told
@@ -31,12 +25,32 @@ bool IsLink(const WIN32_FIND_DATAW& found) {
            (found.dwReserved0 == 0 || IsReparseTagNameSurrogate(found.dwReserved0));
 }
 
-[[noreturn]] void RaiseListError(const std::string& folder, DWORD code) {
-    throw EFolderListError(FileErrorMessage(folder, code, "の中を読み込めません"));
+// What a dropped or named object is. A link is told as in a folder's listing (its tag comes
+// only with the listing's entry for it), and only where links are to be told apart: with the
+// folder's contents, a link to a folder would otherwise be walked into.
+StampKind KindOfNamed(const std::string& name, bool tellLinks) {
+    const std::optional<std::wstring> wide = NameToWide(name);
+    if (!wide)
+        return StampKind::File;  // opened as a file, which reports the name
+    const std::wstring path = OpenablePath(*wide);
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return StampKind::File;
+    if (tellLinks && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        WIN32_FIND_DATAW found;
+        const UniqueFindHandle entry(::FindFirstFileW(path.c_str(), &found));
+        if (!entry || IsLink(found))
+            return StampKind::Link;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? StampKind::Folder : StampKind::File;
 }
 
-// Adds the folder's files and links to plan and returns its subfolders, both in the order the
-// file system lists them.
+[[noreturn]] void RaiseListError(const std::string& folder, DWORD code) {
+    throw EFolderListError(FileErrorMessage(folder, code, "の中を読み込めません"), code);
+}
+
+// Adds the folder's files and links to plan and returns its subfolders, both in name order
+// (NameListsBefore), whatever order the file system lists them in.
 std::vector<std::string> ListFolder(const std::string& folder, std::vector<StampItem>& plan,
                                     TProgress& progress) {
     const std::optional<std::wstring> pattern = NameToWide(Join(folder, "*"));
@@ -52,21 +66,33 @@ std::vector<std::string> ListFolder(const std::string& folder, std::vector<Stamp
             return subfolders;
         RaiseListError(folder, code);
     }
+    struct Entry {
+        std::wstring name;
+        StampKind kind;
+    };
+    std::vector<Entry> entries;
     do {
         const std::wstring_view name = found.cFileName;
         if (name == L"." || name == L"..")
             continue;
-        const std::string path = Join(folder, WideToUtf8(name));
-        if (IsLink(found))
-            plan.push_back({path, StampKind::Link});
-        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            subfolders.push_back(path);
-        else
-            plan.push_back({path, StampKind::File});
+        const StampKind kind = IsLink(found) ? StampKind::Link
+                               : (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                                   ? StampKind::Folder
+                                   : StampKind::File;
+        entries.push_back({std::wstring(name), kind});
         progress.Advance(0);
     } while (::FindNextFileW(find.Get(), &found));
     if (const DWORD code = ::GetLastError(); code != ERROR_NO_MORE_FILES)
         RaiseListError(folder, code);
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return NameListsBefore(a.name, b.name); });
+    for (Entry& entry : entries) {
+        std::string path = Join(folder, WideToUtf8(entry.name));
+        if (entry.kind == StampKind::Folder)
+            subfolders.push_back(std::move(path));
+        else
+            plan.push_back({std::move(path), entry.kind});
+    }
     return subfolders;
 }
 
@@ -100,12 +126,11 @@ std::vector<StampItem> PlanStamp(const TStrings& names, bool folderContents, TPr
     std::vector<StampItem> plan;
     plan.reserve(static_cast<std::size_t>(names.Count()));
     for (int i = 0; i < names.Count(); ++i) {
-        if (!IsFolder(names[i]))
-            plan.push_back({names[i], StampKind::File});
-        else if (folderContents)
+        const StampKind kind = KindOfNamed(names[i], folderContents);
+        if (kind == StampKind::Folder && folderContents)
             PlanFolderWithContents(names[i], plan, progress);
         else
-            plan.push_back({names[i], StampKind::Folder});
+            plan.push_back({names[i], kind});
     }
     return plan;
 }

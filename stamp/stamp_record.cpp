@@ -6,42 +6,128 @@
 
 namespace {
 
-// 0, or the system's error code of the step that failed.
-DWORD RestoreTimes(const StampedObject& object) {
-    DWORD code = 0;
-    const UniqueFileHandle file = TryOpenForStamping(object.item, code);
-    if (!file)
-        return code != 0 ? code : ERROR_CANT_ACCESS_FILE;
-    if (!::SetFileTime(file.Get(), &object.creation, &object.lastAccess, &object.lastWrite))
-        return ::GetLastError();
-    return 0;
+enum class UndoOutcome {
+    Restored,
+    Edited,    // a time the drop set is no longer what it left: changed since
+    Replaced,  // the name now reaches another file: changed since
+    Failed,    // could not be opened, read or set
+};
+
+bool SameTime(const FILETIME& a, const FILETIME& b) {
+    return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
 }
 
+// Whether each time the drop set is still what it left.
+bool AsTheDropLeftThem(const StampedTimes& now, const StampedObject& object) {
+    const StampTimes& set = object.set;
+    const StampedTimes& after = object.after;
+    return (!set.creation || SameTime(now.creation, after.creation)) &&
+           (!set.lastAccess || SameTime(now.lastAccess, after.lastAccess)) &&
+           (!set.lastWrite || SameTime(now.lastWrite, after.lastWrite));
+}
+
+// code receives the system's error code of a failure.
+UndoOutcome RestoreTimes(const StampedObject& object, DWORD& code) {
+    // A file is opened with no sharing, so nothing can change it between the look and the set.
+    const UniqueFileHandle file = TryOpenForStamping(object.item, code);
+    if (!file) {
+        if (code == 0)
+            code = ERROR_CANT_ACCESS_FILE;
+        return UndoOutcome::Failed;
+    }
+    if (object.identity && IdentityOfHandle(file.Get()) != object.identity)
+        return UndoOutcome::Replaced;
+    StampedTimes now;
+    if (!ReadStampedTimes(file.Get(), now)) {
+        code = ::GetLastError();
+        return UndoOutcome::Failed;
+    }
+    if (!AsTheDropLeftThem(now, object))
+        return UndoOutcome::Edited;
+    const StampTimes& set = object.set;
+    const StampedTimes& before = object.before;
+    // A time given as null is left exactly as it is.
+    if (!::SetFileTime(file.Get(), set.creation ? &before.creation : nullptr,
+                       set.lastAccess ? &before.lastAccess : nullptr,
+                       set.lastWrite ? &before.lastWrite : nullptr)) {
+        code = ::GetLastError();
+        return UndoOutcome::Failed;
+    }
+    return UndoOutcome::Restored;
+}
+
+// What an undo did not do, for its one message: the first object of each kind by name, and how
+// many of each.
+class UndoShortfall {
+  public:
+    void Note(const StampedObject& object, UndoOutcome outcome, DWORD code) {
+        const std::string& name = object.item.name;
+        switch (outcome) {
+            case UndoOutcome::Restored:
+                return;
+            case UndoOutcome::Edited:
+            case UndoOutcome::Replaced:
+                if (changed_++ == 0) {
+                    firstChanged_ =
+                        "ファイル \"" + FullPathName(name) + "\" は日時の変更の後に" +
+                        (outcome == UndoOutcome::Replaced ? "別のファイルに置き換えられているため"
+                                                          : "更新されているため") +
+                        "、元に戻しませんでした";
+                }
+                return;
+            case UndoOutcome::Failed:
+                if (failed_++ == 0)
+                    firstFailure_ = FileErrorMessage(name, code, "の日時を元に戻せません");
+                return;
+        }
+    }
+    bool Any() const { return changed_ > 0 || failed_ > 0; }
+    [[noreturn]] void Raise(std::size_t total, const char* ending) const {
+        std::string message;
+        for (const std::string* line : {&firstChanged_, &firstFailure_}) {
+            if (!line->empty())
+                message += *line + "\n";
+        }
+        message += "全 " + std::to_string(total) + " 個のうち ";
+        if (changed_ > 0) {
+            message += std::to_string(changed_) + " 個は変更されていたため元に戻" +
+                       (failed_ > 0 ? "さず、" : "しませんでした");
+        }
+        if (failed_ > 0)
+            message += std::to_string(failed_) + " 個の日時を元に戻せませんでした";
+        throw EUndoError(message + ending);
+    }
+
+  private:
+    std::size_t changed_ = 0, failed_ = 0;
+    std::string firstChanged_, firstFailure_;
+};
+
 }  // namespace
+
+bool ReadStampedTimes(HANDLE file, StampedTimes& times) {
+    return ::GetFileTime(file, &times.creation, &times.lastAccess, &times.lastWrite) != FALSE;
+}
 
 void TStampRecord::Restore(TProgress& progress) {
     const std::size_t total = objects_.size();
     progress.SetTotal(static_cast<std::int64_t>(total));
-    std::size_t failed = 0;
-    std::string firstFailure;
-    // The failures so far are told also when the user stops the undo half way.
-    const auto raiseFailures = [&](const char* ending) {
-        throw EUndoError(firstFailure + "\n全 " + std::to_string(total) + " 個のうち " +
-                         std::to_string(failed) + " 個の日時を元に戻せませんでした" + ending);
-    };
+    UndoShortfall shortfall;
     while (!objects_.empty()) {
         const StampedObject object = std::move(objects_.back());
         objects_.pop_back();
-        if (const DWORD code = RestoreTimes(object); code != 0 && failed++ == 0)
-            firstFailure = FileErrorMessage(object.item.name, code, "の日時を元に戻せません");
+        DWORD code = 0;
+        const UndoOutcome outcome = RestoreTimes(object, code);
+        shortfall.Note(object, outcome, code);
         try {
             progress.Advance(1);
         } catch (const EAbort&) {
-            if (failed > 0)
-                raiseFailures(" (残りは中止しました)");
+            // What was left out so far is told also when the user stops the undo half way.
+            if (shortfall.Any())
+                shortfall.Raise(total, " (残りは中止しました)");
             throw;
         }
     }
-    if (failed > 0)
-        raiseFailures("");
+    if (shortfall.Any())
+        shortfall.Raise(total, "");
 }

@@ -1,23 +1,38 @@
 #pragma once
-// What the last stamp drop changed, so that it can be undone: each object it opened, with the
-// three times the object had just before, to the 100 ns the file system keeps. Held in memory
-// only; a new stamp drop replaces it when it changes its first object.
+// What a stamp drop changed, so that it can be undone: each object it opened, which file that
+// was, which of its times the drop set, and its three times just before and just after, to the
+// 100 ns the file system keeps. Held in memory only.
 #include <windows.h>
 
+#include <optional>
 #include <vector>
 
+#include "files/file_identity.h"
 #include "framework/exceptions.h"
 #include "framework/progress.h"
 #include "stamp/stamp_item.h"
+#include "stamp/stamp_options.h"
 
-// Some objects could not be given their times back.
+// Some objects were not given their times back: they changed since the drop, or could not be
+// opened or set.
 class EUndoError : public Exception {
     using Exception::Exception;
 };
 
+struct StampedTimes {
+    FILETIME creation{}, lastAccess{}, lastWrite{};
+};
+
+// The three times of an open object; false, with the system's error, when they cannot be read.
+bool ReadStampedTimes(HANDLE file, StampedTimes& times);
+
 struct StampedObject {
     StampItem item;
-    FILETIME creation, lastAccess, lastWrite;
+    StampTimes set;  // the times the drop set; only these go back
+    std::optional<TFileIdentity>
+        identity;         // the file the drop reached; none if the system told none
+    StampedTimes before;  // as they were just before the drop
+    StampedTimes after;   // as the drop left them
 };
 
 class TStampRecord {
@@ -29,11 +44,15 @@ class TStampRecord {
     // In the order they were stamped.
     const std::vector<StampedObject>& Objects() const { return objects_; }
 
-    // Gives every recorded object its times back, the last stamped first, so that a name stamped
-    // twice ends with the times it had before the first. An object that cannot be opened or set
-    // does not stop the others; the record empties as it goes. At the end raises EUndoError
-    // naming the first object that failed and how many did. progress counts objects; a stop it
-    // raises leaves the objects not yet restored in the record, to be undone later.
+    // Gives the recorded objects back the times the drop set, the last stamped first, so that a
+    // name stamped twice ends with the times it had before the first; the times the drop did not
+    // set are left as they are. An object that changed since the drop (one of those times no
+    // longer what the drop left, or another file under the name now) is left alone, so that an
+    // edit made meanwhile stays visible to tools that compare times. An object left alone or one
+    // that cannot be opened or set does not stop the others; the record empties as it goes. At
+    // the end raises EUndoError naming the first object of each kind and counting them. progress
+    // counts objects; a stop it raises leaves the objects not yet undone in the record, to be
+    // undone later.
     void Restore(TProgress& progress = NoProgress());
 
   private:

@@ -10,6 +10,7 @@
 #include "framework/application.h"
 #include "framework/settings.h"
 #include "files/text_encoding.h"
+#include "tests/support/answer_file_dialog.h"
 #include "tests/support/drop_watch.h"
 #include "tests/support/gui.h"
 #include "tests/support/main_window_test.h"
@@ -42,67 +43,13 @@ void PutOnClipboard(const std::wstring& text) {
     ::CloseClipboard();
 }
 
-// What a file dialog showed and what was asked on the way.
-struct DialogSeen {
-    std::string caption, suggestedName;
-    bool askedToOverwrite = false;
-};
-
-// Answers the next file dialog as the user does: types name into its name box and presses OK,
-// and Yes to its question whether to replace a file.
-class AnswerFileDialog {
-  public:
-    explicit AnswerFileDialog(const std::string& name)
-        : watch_([this, name] {
-              if (dialog_ == nullptr) {
-                  dialog_ = FindThreadDialog();
-                  if (dialog_ == nullptr)
-                      return false;
-                  seen.caption = WindowText(dialog_);
-                  seen.suggestedName = WindowText(NameBox());
-                  ::SetWindowTextW(NameBox(), Utf8ToWide(name).c_str());
-                  ::PostMessageW(dialog_, WM_COMMAND, IDOK, 0);
-                  return false;
-              }
-              if (++ticks_ > 200) {  // 10 s: the dialog did not take the name
-                  ::PostMessageW(FindThreadDialog(), WM_COMMAND, IDCANCEL, 0);
-                  return false;
-              }
-              if (HWND question = FindThreadDialog(dialog_); question != nullptr) {
-                  seen.askedToOverwrite = true;
-                  ::PostMessageW(question, WM_COMMAND, IDYES, 0);
-                  return false;
-              }
-              return !::IsWindow(dialog_);
-          }) {}
-    DialogSeen seen;
-
-  private:
-    // The name box: the one text box of the dialog, inside its name combo box.
-    HWND NameBox() const {
-        struct Search {
-            static BOOL CALLBACK Visit(HWND child, LPARAM result) {
-                wchar_t name[16] = {};
-                ::GetClassNameW(child, name, 16);
-                if (::lstrcmpiW(name, L"Edit") != 0 || !::IsWindowVisible(child))
-                    return TRUE;
-                *reinterpret_cast<HWND*>(result) = child;
-                return FALSE;
-            }
-        };
-        HWND found = nullptr;
-        ::EnumChildWindows(dialog_, Search::Visit, reinterpret_cast<LPARAM>(&found));
-        return found;
-    }
-    HWND dialog_ = nullptr;
-    int ticks_ = 0;
-    WhileModal watch_;
-};
 
 class DigestListMenuTest : public MainWindowTest {
   protected:
     void SetUp() override {
         WriteSettingString(L"DigestAlgorithm", "MD5");
+        for (const wchar_t* name : {L"GoOnPastFailures", L"DigestFolderContents"})
+            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Varrow", name);
         MainWindowTest::SetUp();
         ::SetForegroundWindow(form->WindowHandle());
         RunLoopUntilIdle();
@@ -128,9 +75,15 @@ class DigestListMenuTest : public MainWindowTest {
     TempDir dir;
 };
 
-std::vector<ShownMenuItem> TheMenu(bool copy, bool listed, bool entries, bool sha256) {
+std::vector<ShownMenuItem> TheMenu(bool copy, bool listed, bool entries,
+                                   TDigestAlgorithm chosen = TDigestAlgorithm::Md5) {
     const UINT grey = MF_GRAYED;
+    const auto checkedIf = [chosen](TDigestAlgorithm a) {
+        return chosen == a ? UINT{MF_CHECKED} : 0u;
+    };
     return {
+        {"元に戻す(&U)\tCtrl+Z", grey, false},
+        {"", MF_SEPARATOR, false},
         {"コピー(&C)\tCtrl+C", copy ? 0 : grey, false},
         {"すべて選択(&A)\tCtrl+A", listed ? 0 : grey, false},
         {"", MF_SEPARATOR, false},
@@ -139,29 +92,35 @@ std::vector<ShownMenuItem> TheMenu(bool copy, bool listed, bool entries, bool sh
         {"チェックサムファイルを検証(&V)...\tCtrl+O", 0, false},
         {"一覧を消去(&L)", listed ? 0 : grey, false},
         {"", MF_SEPARATOR, false},
-        {"MD5(&5)", sha256 ? 0u : UINT{MF_CHECKED}, true},
-        {"SHA-256(&2)", sha256 ? UINT{MF_CHECKED} : 0u, true},
+        {"フォルダーの中のファイルも計算(&F)", 0, false},
+        {"エラーがあっても続ける(&E)", 0, false},
+        {"[送る] メニューに表示(&T)", 0, false},
+        {"", MF_SEPARATOR, false},
+        {"MD5(&5)", checkedIf(TDigestAlgorithm::Md5), true},
+        {"SHA-1(&1)", checkedIf(TDigestAlgorithm::Sha1), true},
+        {"SHA-256(&2)", checkedIf(TDigestAlgorithm::Sha256), true},
+        {"SHA-512(&H)", checkedIf(TDigestAlgorithm::Sha512), true},
+        {"CRC32(&R)", checkedIf(TDigestAlgorithm::Crc32), true},
     };
 }
 
 }  // namespace
 
 TEST_F(DigestListMenuTest, TheMenuReplacesTheTextBoxsOwnAndGreysWhatHasNothingToActOn) {
-    EXPECT_EQ(MenuByRightClick({VK_ESCAPE}), TheMenu(false, false, false, false));
+    EXPECT_EQ(MenuByRightClick({VK_ESCAPE}), TheMenu(false, false, false));
 
     const std::string a = dir.File("a.txt", "abc");
     SendDrop(form->Panel2->WindowHandle(), {a});
     Focus(form->memMD5Digest);
-    EXPECT_EQ(OpenMenuAndPress([&] { SendKeys(VK_APPS); }, {'A'}),
-              TheMenu(false, true, true, false));
+    EXPECT_EQ(OpenMenuAndPress([&] { SendKeys(VK_APPS); }, {'A'}), TheMenu(false, true, true));
     // すべて選択, then コピー from Shift+F10's menu.
     PutOnClipboard(L"before");
     EXPECT_EQ(OpenMenuAndPress([&] { SendKeys(VK_F10, {VK_SHIFT}); }, {'C'}),
-              TheMenu(true, true, true, false));
+              TheMenu(true, true, true));
     EXPECT_EQ(ClipboardText(), MemoText());
 
     // 一覧を消去: an empty list, and the next drop lists from the top.
-    EXPECT_EQ(MenuByRightClick({'L'}).size(), 10u);
+    EXPECT_EQ(MenuByRightClick({'L'}).size(), 19u);
     EXPECT_EQ(MemoText(), "");
     EXPECT_TRUE(form->DigestList->Entries().empty());
     SendDrop(form->Panel2->WindowHandle(), {a});
@@ -191,36 +150,59 @@ TEST_F(DigestListMenuTest, TheShortcutsWorkFromEveryControl) {
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST_F(DigestListMenuTest, SHA256IsChosenInTheMenuHeadsThePanelAndSurvivesARestart) {
+TEST_F(DigestListMenuTest, EachDigestIsChosenByItsKeyHeadsThePanelAndSurvivesARestart) {
     const std::string a = dir.File("a.txt", "abc");
-    MenuByRightClick({'2'});
-    EXPECT_EQ(WindowText(form->Label2->WindowHandle()),
-              "ドロップしたファイルのSHA-256ダイジェストを生成:");
-    EXPECT_EQ(ReadSettingString(L"DigestAlgorithm"), "SHA256");
+    const struct {
+        WORD key;
+        TDigestAlgorithm algorithm;
+        const char* heading;
+        const char* stored;
+        const char* digest;
+    } choices[] = {
+        {'1', TDigestAlgorithm::Sha1, "SHA-1", "SHA1", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {'2', TDigestAlgorithm::Sha256, "SHA-256", "SHA256", kAbcSha256},
+        {'H', TDigestAlgorithm::Sha512, "SHA-512", "SHA512",
+         "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a"
+         "3feebbd454d4423643ce80e2a9ac94fa54ca49f"},
+        {'R', TDigestAlgorithm::Crc32, "CRC32", "CRC32", "352441c2"},
+        {'5', TDigestAlgorithm::Md5, "MD5", "MD5", kAbcMd5},
+    };
     SendDrop(form->Panel2->WindowHandle(), {a});
-    EXPECT_EQ(MemoText(), a + "\r\n" + kAbcSha256);
+    TDigestAlgorithm before = TDigestAlgorithm::Md5;
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.heading);
+        // The menu shows the choice in force, and its key makes the next one.
+        EXPECT_EQ(MenuByRightClick({choice.key}), TheMenu(false, true, true, before));
+        EXPECT_EQ(WindowText(form->Label2->WindowHandle()),
+                  std::string("ドロップしたファイルの") + choice.heading + "ダイジェストを生成:");
+        EXPECT_EQ(ReadSettingString(L"DigestAlgorithm"), choice.stored);
+        SendDrop(form->Panel2->WindowHandle(), {a});
+        EXPECT_EQ(MemoText().substr(MemoText().rfind("\r\n") + 2), choice.digest);
+        before = choice.algorithm;
+    }
 
     // A new window reads the choice.
+    MenuByRightClick({'R'});
     delete form;
     form = Application->CreateForm<TfrmVarrow>();
     form->Show();
     ::SetForegroundWindow(form->WindowHandle());
     RunLoopUntilIdle();
     EXPECT_EQ(WindowText(form->Label2->WindowHandle()),
-              "ドロップしたファイルのSHA-256ダイジェストを生成:");
+              "ドロップしたファイルのCRC32ダイジェストを生成:");
     SendDrop(form->Panel2->WindowHandle(), {a});
-    EXPECT_EQ(MemoText(), a + "\r\n" + kAbcSha256);
-    EXPECT_EQ(MenuByRightClick({'5'}), TheMenu(false, true, true, true));
-    EXPECT_EQ(WindowText(form->Label2->WindowHandle()),
-              "ドロップしたファイルのMD5ダイジェストを生成:");
+    EXPECT_EQ(MemoText(), a + "\r\n" + "352441c2");
+    EXPECT_EQ(MenuByRightClick({'5'}), TheMenu(false, true, true, TDigestAlgorithm::Crc32));
     EXPECT_EQ(ReadSettingString(L"DigestAlgorithm"), "MD5");
 
     // A value the program never writes means MD5.
-    WriteSettingString(L"DigestAlgorithm", "CRC32");
-    delete form;
-    form = Application->CreateForm<TfrmVarrow>();
-    form->Show();
-    EXPECT_EQ(form->DigestList->Algorithm(), TDigestAlgorithm::Md5);
+    for (const char* unknown : {"WHIRLPOOL", "sha1", ""}) {
+        WriteSettingString(L"DigestAlgorithm", unknown);
+        delete form;
+        form = Application->CreateForm<TfrmVarrow>();
+        form->Show();
+        EXPECT_EQ(form->DigestList->Algorithm(), TDigestAlgorithm::Md5) << unknown;
+    }
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
@@ -293,5 +275,47 @@ TEST_F(DigestListMenuTest, ALongVerificationShowsItsShareAndStopsOnEscWithWholeI
     EXPECT_TRUE(caption.ends_with("%")) << caption;
     EXPECT_EQ(MemoText(), a + "\r\n" + kAbcMd5 + "  一致");
     EXPECT_EQ(WindowText(window), "Varrow");
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(DigestListMenuTest, SubfoldersAreSavedWithSlashesAndBadLinesAreShownInTheirPlaces) {
+    dir.Folder("sub");
+    dir.Folder("sub\\\xE6\xB7\xB1\xE3\x81\x84");  // sub\深い
+    const std::string a = dir.File("a.txt", "abc");
+    const std::string nested =
+        dir.File("sub\\\xE6\xB7\xB1\xE3\x81\x84\\\xE3\x83\x8D\xE3\x82\xB9\xE3\x83\x88.txt", "");
+    SendWideDrop(form->Panel2->WindowHandle(), {Utf8ToWide(a), Utf8ToWide(nested)});
+    const std::string sums = dir.Path("sums.md5");
+    const std::vector<std::string> fileTypes = {
+        "チェックサム ファイル (*.md5;*.md5sum;*.sha1;*.sha1sum;*.sha256;*.sha256sum;*.sha512;"
+        "*.sha512sum;*.sfv;*SUMS;*SUMS.txt)",
+        "すべてのファイル (*.*)"};
+    {
+        AnswerFileDialog answer(sums);
+        Press('S', {VK_CONTROL});
+        EXPECT_EQ(answer.seen.fileTypes, fileTypes);
+    }
+    EXPECT_EQ(ContentOf(sums),
+              std::string(kAbcMd5) +
+                  " *a.txt\r\nd41d8cd98f00b204e9800998ecf8427e *sub/\xE6\xB7\xB1\xE3"
+                  "\x81\x84/\xE3\x83\x8D\xE3\x82\xB9\xE3\x83\x88.txt\r\n");
+
+    dir.File("sums.md5", "not a line\r\n" + ContentOf(sums) +
+                             "900150983cd24fb0d6963f7d28e17f72 *\\\\server\\share\\a.txt\r\n" +
+                             std::string(32, '0') + " *C:a.txt\r\n");
+    MenuByRightClick({'L'});
+    {
+        AnswerFileDialog answer(sums);
+        Press('O', {VK_CONTROL});
+        EXPECT_EQ(answer.seen.fileTypes, fileTypes);
+    }
+    EXPECT_EQ(
+        MemoText(),
+        "1 行目\r\n読めない行: チェックサムの行の形ではありません\r\n" + a + "\r\n" + kAbcMd5 +
+            "  一致\r\n" + nested + "\r\nd41d8cd98f00b204e9800998ecf8427e  一致\r\n" +
+            "\\\\server\\share\\a.txt\r\n開けません: 別のコンピューター \"server\" のファイルは、"
+            "チェックサムファイルが同じコンピューターにあるときだけ開きます\r\n5 行目\r\n"
+            "読めない行: ドライブのカレントフォルダーからの名前 (\"C:名前\" の形) は使えません\r\n"
+            "検証結果: 一致 2 / 不一致 0 / 開けません 1 / 読めない行 2");
     EXPECT_TRUE(boxes.Boxes().empty());
 }

@@ -111,3 +111,82 @@ TEST_F(KeyboardTest, EnterAndSpacePressTheFocusedButton) {
         EXPECT_EQ(FocusedControl(), form->Button1->WindowHandle());
     }
 }
+
+namespace {
+
+// The time of day a picker holds, in milliseconds.
+std::int64_t TimeOfDayIn(TDateTimePickerControl* picker) {
+    return Millis(picker->Model().Time()) % kMillisecondsPerDay;
+}
+
+}  // namespace
+
+TEST_F(KeyboardTest, EnterPressesTheButtonThatClicksAndTabsGaveTheFocusAndNothingElse) {
+    FixedClock now(At(2027, 8, 9, 10, 11, 12, 0));
+    form->Clock = &now;
+    const std::int64_t nowTime = Millis(At(1899, 12, 30, 10, 11, 12));
+    // 直近の0時 with the mouse, then the date picker, then Tab twice to 現時刻.
+    SendMouseClick(form->Button2->WindowHandle());
+    RunLoopUntilIdle();
+    ASSERT_EQ(TimeOfDayIn(form->DateTimePicker2), 0);
+    SendMouseClick(form->DateTimePicker1->WindowHandle());
+    RunLoopUntilIdle();
+    ASSERT_EQ(FocusedControl(), form->DateTimePicker1->WindowHandle());
+    Press(VK_TAB);
+    Press(VK_TAB);
+    ASSERT_EQ(FocusedControl(), form->Button1->WindowHandle());
+    Press(VK_RETURN);
+    EXPECT_EQ(TimeOfDayIn(form->DateTimePicker2), nowTime) << "Enter on 現時刻";
+    EXPECT_EQ(FocusedControl(), form->Button1->WindowHandle());
+
+    Press(VK_TAB);
+    ASSERT_EQ(FocusedControl(), form->Button2->WindowHandle());
+    Press(VK_RETURN);
+    EXPECT_EQ(TimeOfDayIn(form->DateTimePicker2), 0) << "Enter on 直近の0時";
+
+    // Where no button has the focus, Enter presses none, not even the one that had it last.
+    form->DateTimePicker2->Model().Replace(At(2001, 2, 3, 4, 5, 6));
+    const std::int64_t held = Millis(form->DateTimePicker2->Model().Time());
+    for (int control : {0, 1, 4}) {
+        ASSERT_TRUE(FocusOn(TabOrder()[static_cast<std::size_t>(control)])) << kNames[control];
+        Press(VK_RETURN);
+        EXPECT_EQ(Millis(form->DateTimePicker2->Model().Time()), held) << kNames[control];
+        EXPECT_EQ(FocusedControl(), TabOrder()[static_cast<std::size_t>(control)]);
+    }
+}
+
+TEST_F(KeyboardTest, TheSystemMenusItemAndF1OpenTheAboutDialog) {
+    int opened = 0;
+    HWND seen = nullptr;  // each opening builds a dialog of its own
+    WhileModal closeAbout([&] {
+        HWND dialog = ::FindWindowW(nullptr, L"バージョン情報");
+        if (dialog != nullptr && dialog != seen && ::IsWindowVisible(dialog)) {
+            ++opened;
+            seen = dialog;
+            ::PostMessageW(::FindWindowExW(dialog, nullptr, L"BUTTON", L"OK"), BM_CLICK, 0, 0);
+        }
+        return false;
+    });
+    // A menu still open a while after the keys were pressed is closed, so that a failure ends.
+    int ticksWithMenu = 0;
+    WhileModal closeMenuLeftOpen([&] {
+        if (OpenMenuWindow() != nullptr && ++ticksWithMenu == 40)
+            SendKeys(VK_ESCAPE);
+        return false;
+    });
+    // The item is the menu's last; Wine's own system menu has an item of its own on A.
+    const std::vector<ShownMenuItem> shown =
+        OpenMenuAndPress([] { SendKeys(VK_SPACE, {VK_MENU}); }, {VK_UP, VK_RETURN});
+    EXPECT_LT(ticksWithMenu, 40) << "the menu stayed open";
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_TRUE(shown[shown.size() - 2].state & MF_SEPARATOR);
+    EXPECT_EQ(shown.back().text, "バージョン情報(&A)...");
+    RunLoopUntil([&] { return opened == 1 && ::IsWindowEnabled(form->WindowHandle()); });
+    EXPECT_EQ(opened, 1) << "Alt+Space, the item";
+
+    // F1 from any control.
+    ASSERT_TRUE(FocusOn(form->memMD5Digest->WindowHandle()));
+    Press(VK_F1);
+    RunLoopUntil([&] { return opened == 2 && ::IsWindowEnabled(form->WindowHandle()); });
+    EXPECT_EQ(opened, 2) << "F1";
+}

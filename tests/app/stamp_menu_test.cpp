@@ -19,18 +19,15 @@
 namespace {
 
 void ClearStampSettings() {
-    for (const wchar_t* name : {L"StampTimes", L"StampFolderContents"})
+    for (const wchar_t* name : {L"StampTimes", L"StampFolderContents", L"GoOnPastFailures"})
         ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Varrow", name);
 }
 
 const std::vector<ShownMenuItem> kDefaultMenu = {
-    {"元に戻す(&U)\tCtrl+Z", MF_GRAYED},
-    {"", MF_SEPARATOR},
-    {"作成日時(&C)", MF_CHECKED},
-    {"更新日時(&W)", MF_CHECKED},
-    {"アクセス日時(&A)", MF_CHECKED},
-    {"フォルダーの中も変更(&R)", 0},
-    {"", MF_SEPARATOR},
+    {"元に戻す(&U)\tCtrl+Z", MF_GRAYED},    {"", MF_SEPARATOR},
+    {"作成日時(&C)", MF_CHECKED},           {"更新日時(&W)", MF_CHECKED},
+    {"アクセス日時(&A)", MF_CHECKED},       {"フォルダーの中も変更(&R)", 0},
+    {"エラーがあっても続ける(&E)", 0},      {"", MF_SEPARATOR},
     {"ファイルの日時を読み込む(&F)...", 0},
 };
 
@@ -64,14 +61,6 @@ class StampMenuTest : public MainWindowTest {
     }
     std::vector<ShownMenuItem> Menu() {
         return RightClickAndPress(form->Panel1->WindowHandle(), {VK_ESCAPE});
-    }
-    void DropOnStampPanel(const std::vector<std::string>& names) {
-        form->DateTimePicker1->Model().Replace(At(2024, 2, 29));
-        form->DateTimePicker2->Model().Replace(At(2000, 1, 1, 12));
-        std::vector<std::wstring> wide;
-        for (const std::string& name : names)
-            wide.push_back(Utf8ToWide(name));
-        SendWideDrop(form->Panel1->WindowHandle(), wide);
     }
 
     // Chooses "ファイルの日時を読み込む" in the menu and the file in the Open dialog, which is

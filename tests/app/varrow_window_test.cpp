@@ -16,13 +16,6 @@
 
 namespace {
 
-RECT RectInParent(HWND window) {
-    RECT r;
-    ::GetWindowRect(window, &r);
-    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 // Sets the control's value and has it tell its parent, as it does after the user's edit.
 void EditInControl(TDateTimePickerControl* picker, SYSTEMTIME value) {
     HWND control = picker->WindowHandle();
@@ -59,12 +52,12 @@ class VarrowWindowTest : public MainWindowTest {
 
 }  // namespace
 
-TEST_F(VarrowWindowTest, FixedAlwaysOnTopWindowLaidOutAsDesigned) {
+TEST_F(VarrowWindowTest, AlwaysOnTopWindowOpensLaidOutAsDesigned) {
     HWND window = form->WindowHandle();
     const LONG style = ::GetWindowLongW(window, GWL_STYLE);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_TRUE(style & WS_THICKFRAME);  // sizeable, from this size up
     EXPECT_TRUE(IsTopMost(window));
     EXPECT_EQ(WindowText(window), "Varrow");
     RECT client;
@@ -180,18 +173,7 @@ TEST_F(VarrowWindowTest, AfterEachDropTheListShowsItsLastLinesFromTheirFirstColu
     for (int i = 0; i < 6; ++i) {
         SendDrop(form->Panel2->WindowHandle(),
                  {dir.File(std::string(50, 'w') + std::to_string(i) + ".txt", "abc")});
-        EXPECT_EQ(::GetScrollPos(memo, SB_HORZ), 0) << i;
-        const auto first = static_cast<WPARAM>(::SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
-        const LRESULT firstShown =
-            ::SendMessageW(memo, EM_POSFROMCHAR, ::SendMessageW(memo, EM_LINEINDEX, first, 0), 0);
-        EXPECT_GE(static_cast<short>(LOWORD(firstShown)), 0) << i;
-        const LRESULT lastLine = ::SendMessageW(memo, EM_GETLINECOUNT, 0, 0) - 1;
-        const LRESULT lastShown = ::SendMessageW(
-            memo, EM_POSFROMCHAR, ::SendMessageW(memo, EM_LINEINDEX, lastLine, 0), 0);
-        RECT client;
-        ::GetClientRect(memo, &client);
-        EXPECT_GE(static_cast<short>(HIWORD(lastShown)), 0) << i;
-        EXPECT_LT(static_cast<short>(HIWORD(lastShown)), client.bottom) << i;
+        ExpectLastLinesFromTheirStart(memo, "drop " + std::to_string(i));
     }
     EXPECT_GT(::SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
     EXPECT_TRUE(boxes.Boxes().empty());

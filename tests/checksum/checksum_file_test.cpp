@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 
+#include "checksum/checksum_writer.h"
 #include "checksum/listed_files.h"
 #include "digest/digests.h"
 #include "files/file_stream.h"
@@ -44,11 +46,16 @@ struct Verified {
 
 Verified Verify(const std::string& checksumFile) {
     Verified verified;
-    verified.tally = VerifyListedFiles(ReadChecklistFile(checksumFile),
-                                       [&](const TChecklistItem& item, const TCheckResult& result) {
-                                           verified.lines.push_back(CheckNameLine(item));
-                                           verified.lines.push_back(CheckResultLine(result));
-                                       });
+    verified.tally = VerifyListedFiles(
+        ReadChecklistFile(checksumFile),
+        [&](const TChecklistItem& item, const TCheckResult& result) {
+            verified.lines.push_back(CheckNameLine(item));
+            verified.lines.push_back(CheckResultLine(result));
+        },
+        [&](const TUnreadableLine& line) {
+            verified.lines.push_back(UnreadableLineHeading(line));
+            verified.lines.push_back(UnreadableLineResult(line));
+        });
     return verified;
 }
 
@@ -71,9 +78,42 @@ std::vector<std::string> NamesIn(std::string folder) {
     return names;
 }
 
-TChecksumEntry EntryOf(const std::string& name) {
+TChecksumEntry EntryOf(const std::string& name,
+                       TDigestAlgorithm algorithm = TDigestAlgorithm::Md5) {
     TFileStream file(name, fmOpenRead);
-    return {name, TDigestAlgorithm::Md5, HexDigestOfStream(file, TDigestAlgorithm::Md5)};
+    return {name, algorithm, HexDigestOfStream(file, algorithm)};
+}
+
+// Runs a shell command line on the Unix side of Wine in folder, its output and exit code kept
+// in files there: the native tools, which know nothing of Windows, read what we write. Empty
+// when not under Wine.
+struct UnixOutcome {
+    std::string output;
+    std::string exitCode;
+};
+std::optional<UnixOutcome> RunOnTheUnixSide(const TempDir& dir, const std::string& command) {
+    using UnixFileName = char*(__cdecl*)(const wchar_t*);
+    using Spawn = LONG(WINAPI*)(char* const*, int);
+    const auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    const auto spawn = reinterpret_cast<Spawn>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"ntdll"), "__wine_unix_spawnvp")));
+    if (unixFileName == nullptr || spawn == nullptr)
+        return std::nullopt;
+    char* folder = unixFileName(SystemPath(dir.Path("")).c_str());
+    if (folder == nullptr)
+        return std::nullopt;
+    std::string script = "cd \"$1\" && { " + command + "; } >output.txt 2>&1; echo $? >rc.txt";
+    std::string sh = "/bin/sh", dashC = "-c", zero = "sh";
+    char* argv[] = {sh.data(), dashC.data(), script.data(), zero.data(), folder, nullptr};
+    const LONG status = spawn(argv, TRUE);
+    ::HeapFree(::GetProcessHeap(), 0, folder);
+    if (status != 0)
+        return UnixOutcome{"cannot start /bin/sh: " + std::to_string(status), ""};
+    // Its end is the exit code's line, written last.
+    for (int i = 0; i < 600 && !ContentOf(dir.Path("rc.txt")).ends_with("\n"); ++i)
+        ::Sleep(100);
+    return UnixOutcome{ContentOf(dir.Path("output.txt")), ContentOf(dir.Path("rc.txt"))};
 }
 
 }  // namespace
@@ -92,7 +132,7 @@ TEST(ChecksumFile, SavedThenVerifiedThenChangedRemovedAndHeld) {
 
     EXPECT_EQ(ContentOf(sums),
               "900150983cd24fb0d6963f7d28e17f72 *a.txt\r\n"
-              "07117fe4a1ebd544965dc19573183da2 *sub\\" +
+              "07117fe4a1ebd544965dc19573183da2 *sub/" +
                   kCafe +
                   "\r\n"
                   "d41d8cd98f00b204e9800998ecf8427e *" +
@@ -121,6 +161,36 @@ TEST(ChecksumFile, SavedThenVerifiedThenChangedRemovedAndHeld) {
                                names[4], "開けません: 共有違反です。"}));
     EXPECT_EQ(CheckSummaryLine(after.tally),
               "検証結果: 一致 2 / 不一致 1 / 開けません 2 / 読めない行 0");
+}
+
+TEST(ChecksumFile, ASavedFileWithSubfoldersIsReadBackByMd5sumAndSha256sumOnUnix) {
+    TempDir dir;
+    dir.Folder("sub");
+    dir.Folder("sub\\\xE6\xB7\xB1\xE3\x81\x84");  // sub\深い
+    const std::string nested =
+        "sub\\\xE6\xB7\xB1\xE3\x81\x84\\\xE3\x83\x8D\xE3\x82\xB9\xE3\x83\x88.txt";
+    const std::vector<std::string> names = {dir.File("a.txt", "abc"), dir.File(nested, "nested"),
+                                            dir.File("sub\\b c.txt", "")};
+    for (TDigestAlgorithm algorithm : {TDigestAlgorithm::Md5, TDigestAlgorithm::Sha256}) {
+        std::vector<TChecksumEntry> entries;
+        for (const std::string& name : names)
+            entries.push_back(EntryOf(name, algorithm));
+        SaveChecksumFile(dir.Path(SuggestedChecksumFileName(entries)), entries);
+    }
+    const std::string listed =
+        "a.txt: OK\nsub/\xE6\xB7\xB1\xE3\x81\x84/\xE3\x83\x8D\xE3\x82\xB9\xE3\x83\x88.txt: "
+        "OK\nsub/b c.txt: OK\n";
+    const std::optional<UnixOutcome> md5 =
+        RunOnTheUnixSide(dir, "LC_ALL=C md5sum -c checksums.md5");
+    if (!md5)
+        GTEST_SKIP() << "not under Wine: no Unix side to run md5sum on";
+    EXPECT_EQ(md5->output, listed);
+    EXPECT_EQ(md5->exitCode, "0\n");
+    const std::optional<UnixOutcome> sha256 =
+        RunOnTheUnixSide(dir, "LC_ALL=C sha256sum -c checksums.sha256");
+    ASSERT_TRUE(sha256);
+    EXPECT_EQ(sha256->output, listed);
+    EXPECT_EQ(sha256->exitCode, "0\n");
 }
 
 TEST(ChecksumFile, ManyFilesAreReportedLineByLineInTheFilesOrder) {
@@ -179,6 +249,32 @@ TEST(ChecksumFile, WhatMd5sumAndSha256sumWroteVerifies) {
         ASSERT_GE(verified.lines.size(), 2u);
         EXPECT_EQ(verified.lines[0], dir.Path("a.txt"));
     }
+}
+
+TEST(ChecksumFile, ANameOnAnotherMachineIsNotOpenedAndBadLinesAreShownInTheirPlaces) {
+    TempDir dir;
+    const std::string a = dir.File("a.txt", "abc");
+    const std::string refusal =
+        "開けません: 別のコンピューター \"server\" "
+        "のファイルは、チェックサムファイルが同じコンピュー"
+        "ターにあるときだけ開きます";
+    const std::string sums =
+        dir.File("sums.md5",
+                 "900150983cd24fb0d6963f7d28e17f72 *\\\\server\\share\\x.txt\r\n"
+                 "not a line\r\n"
+                 "900150983cd24fb0d6963f7d28e17f72 *a.txt\r\n"
+                 "900150983cd24fb0d6963f7d28e17f72 *//?/UNC/server/share/y.txt\r\n"
+                 "900150983cd24fb0d6963f7d28e17f72 *C:a.txt\r\n");
+    const Verified verified = Verify(sums);
+    EXPECT_EQ(verified.lines,
+              (std::vector<std::string>{
+                  R"(\\server\share\x.txt)", refusal, "2 行目",
+                  "読めない行: チェックサムの行の形ではありません", a,
+                  "900150983cd24fb0d6963f7d28e17f72  一致", R"(\\server\share\y.txt)", refusal,
+                  "5 行目",
+                  "読めない行: ドライブのカレントフォルダーからの名前 (\"C:名前\" の形) は使えません"}));
+    EXPECT_EQ(CheckSummaryLine(verified.tally),
+              "検証結果: 一致 1 / 不一致 0 / 開けません 2 / 読めない行 2");
 }
 
 TEST(ChecksumFile, BrokenFilesAreRefusedWithAMessageAndNothingIsWritten) {

@@ -2,19 +2,21 @@
 
 #include <gtest/gtest.h>
 
-TEST(ChecksumNames, NamesInTheSavedFilesFolderOrBelowAreWrittenRelative) {
+TEST(ChecksumNames, NamesInTheSavedFilesFolderOrBelowAreWrittenRelativeWithSlashes) {
     const struct {
         const char* name;
         const char* folder;
         const char* written;
     } cases[] = {
         {R"(C:\data\a.iso)", R"(C:\data)", "a.iso"},
-        {R"(C:\data\sub\a.iso)", R"(C:\data)", R"(sub\a.iso)"},
-        {R"(c:\DATA\Sub\a.iso)", R"(C:\data)", R"(Sub\a.iso)"},  // the folder in another case
+        // "/" between the parts, which md5sum on Unix reads as well as Windows does.
+        {R"(C:\data\sub\a.iso)", R"(C:\data)", "sub/a.iso"},
+        {"C:\\data\\sub\\\xE6\xB7\xB1\\n.txt", R"(C:\data)", "sub/\xE6\xB7\xB1/n.txt"},
+        {R"(c:\DATA\Sub\a.iso)", R"(C:\data)", "Sub/a.iso"},  // the folder in another case
         {R"(C:\data\a.iso)", R"(C:\data\)", "a.iso"},
         {R"(C:\a.iso)", R"(C:\)", "a.iso"},
-        {R"(C:/data/sub/a.iso)", R"(C:\data)", R"(sub\a.iso)"},
-        {R"(\\server\share\x\a.iso)", R"(\\server\share)", R"(x\a.iso)"},
+        {R"(C:/data/sub/a.iso)", R"(C:\data)", "sub/a.iso"},
+        {R"(\\server\share\x\a.iso)", R"(\\server\share)", "x/a.iso"},
         // Beside or above the folder: the full name.
         {R"(C:\database\a.iso)", R"(C:\data)", R"(C:\database\a.iso)"},
         {R"(C:\a.iso)", R"(C:\data)", R"(C:\a.iso)"},
@@ -61,6 +63,8 @@ TEST(ChecksumNames, ListedNamesResolveToPlainFullNames) {
         {R"(\\server\share\..\..\a.iso)", R"(\\server\share\a.iso)"},  // never above the share
         {R"(\\?\C:\x\a.iso)", R"(C:\x\a.iso)"},
         {R"(\\?\UNC\server\share\a.iso)", R"(\\server\share\a.iso)"},
+        {R"(\\.\UNC\server\share\a.iso)", R"(\\server\share\a.iso)"},
+        {R"(\??\UNC\server\share\a.iso)", R"(\\server\share\a.iso)"},
         {"a.iso.", R"(C:\sums\a.iso.)"},  // trailing dots and spaces are the name's own
         {"con", R"(C:\sums\con)"},
         {"...", R"(C:\sums\...)"},
@@ -78,6 +82,41 @@ TEST(ChecksumNames, NamesNoChecksumFileCanMeanAreRefused) {
     for (const char* listed :
          {"", R"(C:a.iso)", R"(\\.\PhysicalDrive0)", R"(\\.\CON)", R"(\\?\GLOBALROOT\Device\x)",
           R"(\??\C:\a)", R"(\\server)", R"(\\server\)", R"(\\server\.\x)", R"(\\..\share\x)",
-          R"(\\?\UNC)", "//./pipe/x"})
+          R"(\\?\UNC)", "//./pipe/x", "a:b", R"(.\C:\x)", R"(\\?\C:\x\a:b)", R"(\\srv:1\share\x)",
+          R"(\\srv\sh?re\x)", "a\x1F", "a>b"})
         EXPECT_FALSE(ResolveListedName(listed, R"(C:\sums)")) << listed;
+}
+
+TEST(ChecksumNames, ANameOnAnotherMachineIsToldInEverySpelling) {
+    const char* local = R"(C:\sums\checksums.md5)";
+    const char* onServer = R"(\\Server\share\checksums.md5)";
+    const struct {
+        const char* listed;
+        const char* machine;  // "" for none
+        bool fromLocal, fromServer;
+    } cases[] = {
+        {R"(\\server\share\x)", "server", true, false},
+        {"//server/share/x", "server", true, false},
+        {R"(\/server/share\x)", "server", true, false},
+        {R"(\\?\UNC\server\share\x)", "server", true, false},
+        {R"(//?/unc/server/share/x)", "server", true, false},
+        {R"(\\.\UNC\server\share\x)", "server", true, false},
+        {R"(\??\UNC\server\share\x)", "server", true, false},
+        {R"(\\SERVER\other\x)", "SERVER", true, false},  // the same machine, another share
+        {R"(\\evil\share\x)", "evil", true, true},
+        {R"(\\server.example.com\share\x)", "server.example.com", true, true},
+        // Local names, relative and absolute, reach no machine of their own.
+        {"a.iso", "", false, false},
+        {R"(sub\a.iso)", "", false, false},
+        {R"(\top\a.iso)", "", false, false},
+        {R"(D:\x\a.iso)", "", false, false},
+        {R"(\\?\D:\x\a.iso)", "", false, false},
+        {R"(\\.\PhysicalDrive0)", "", false, false},  // never opened anyway
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MachineOf(c.listed).value_or(""), c.machine) << c.listed;
+        EXPECT_EQ(NamesAnotherMachine(c.listed, local), c.fromLocal) << c.listed;
+        EXPECT_EQ(NamesAnotherMachine(c.listed, onServer), c.fromServer) << c.listed;
+    }
+    EXPECT_FALSE(NamesAnotherMachine(R"(\\server\share\x)", R"(\\?\UNC\server\s\sums.md5)"));
 }

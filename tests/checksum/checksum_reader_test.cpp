@@ -14,8 +14,14 @@
 namespace {
 
 const std::string kMd5 = "d41d8cd98f00b204e9800998ecf8427e";
+const std::string kSha1 = "da39a3ee5e6b4b0d3255bfef95601890afd80709";
 const std::string kSha256 = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+const std::string kSha512 =
+    "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce"
+    "47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e";
+const std::string kCrc32 = "cbf43926";
 const char* const kSumsFile = R"(C:\sums\checksums.md5)";
+const char* const kSfvFile = R"(C:\sums\checksums.sfv)";
 
 // Code page 932 as Windows decodes it: by the system there, by the C library's converter here.
 std::string Cp932ToUtf8(std::string_view bytes) {
@@ -78,7 +84,6 @@ TEST(ChecksumReader, EveryLineFormIsRead) {
         {kSha256 + "  a b.iso", TDigestAlgorithm::Sha256, kSha256, R"(C:\sums\a b.iso)"},
         {"D41D8CD98F00B204E9800998ECF8427E *a.iso", TDigestAlgorithm::Md5, kMd5,
          R"(C:\sums\a.iso)"},
-        {kMd5 + "  *a.iso", TDigestAlgorithm::Md5, kMd5, R"(C:\sums\*a.iso)"},  // text mode
         {kMd5 + " * a.iso", TDigestAlgorithm::Md5, kMd5, R"(C:\sums\ a.iso)"},
         {"MD5 (a (1).iso) = " + kMd5, TDigestAlgorithm::Md5, kMd5, R"(C:\sums\a (1).iso)"},
         {"SHA256 (D:\\x.iso) = " + kSha256, TDigestAlgorithm::Sha256, kSha256, R"(D:\x.iso)"},
@@ -89,8 +94,17 @@ TEST(ChecksumReader, EveryLineFormIsRead) {
         {kMd5 + " *a.iso ", TDigestAlgorithm::Md5, kMd5, R"(C:\sums\a.iso )"},
         // GNU's escaped lines.
         {"\\" + kMd5 + " *a\\\\b", TDigestAlgorithm::Md5, kMd5, R"(C:\sums\a\b)"},
-        {"\\" + kMd5 + "  new\\nline", TDigestAlgorithm::Md5, kMd5, "C:\\sums\\new\nline"},
-        {"\\MD5 (x\\ry) = " + kMd5, TDigestAlgorithm::Md5, kMd5, "C:\\sums\\x\ry"},
+        {"\\MD5 (x\\\\y) = " + kMd5, TDigestAlgorithm::Md5, kMd5, R"(C:\sums\x\y)"},
+        // SHA-1, SHA-512 and CRC32, told by their tags or their lengths.
+        {kSha1 + " *a.iso", TDigestAlgorithm::Sha1, kSha1, R"(C:\sums\a.iso)"},
+        {kSha512 + "  a.iso", TDigestAlgorithm::Sha512, kSha512, R"(C:\sums\a.iso)"},
+        {kCrc32 + " *a.iso", TDigestAlgorithm::Crc32, kCrc32, R"(C:\sums\a.iso)"},
+        {"SHA1 (a.iso) = " + kSha1, TDigestAlgorithm::Sha1, kSha1, R"(C:\sums\a.iso)"},
+        {"SHA512 (a.iso) = " + kSha512, TDigestAlgorithm::Sha512, kSha512, R"(C:\sums\a.iso)"},
+        {"SHA2-512(a.iso)= " + kSha512, TDigestAlgorithm::Sha512, kSha512, R"(C:\sums\a.iso)"},
+        {"CRC32 (a.iso) = CBF43926", TDigestAlgorithm::Crc32, kCrc32, R"(C:\sums\a.iso)"},
+        // An .sfv line in a file of another name: no other form reads it.
+        {"a b.zip CBF43926", TDigestAlgorithm::Crc32, kCrc32, R"(C:\sums\a b.zip)"},
     };
     for (const auto& c : cases) {
         const TChecklist checklist = ReadChecklist(c.line, kSumsFile, kNeverAnsi);
@@ -120,6 +134,7 @@ TEST(ChecksumReader, LinesInNoFormAreCountedAndTheRestIsReadInOrder) {
         kMd5 + " *a" + std::string(1, '\0') + "b",  // a NUL in the name
         kMd5 + " *C:a.iso",                         // relative to another drive's current folder
         kMd5 + " *\\\\.\\PhysicalDrive0",           // a device
+        kMd5 + " *a:b",                             // a colon inside a part
         kMd5 + " *" + std::string(kMaxChecksumLineBytes, 'x'),  // too long
         "just words",
     };
@@ -134,6 +149,159 @@ TEST(ChecksumReader, LinesInNoFormAreCountedAndTheRestIsReadInOrder) {
     EXPECT_EQ(checklist.items[1].fullName, R"(C:\sums\last)");
     EXPECT_EQ(checklist.items[1].lineNumber, 6u + std::size(unreadable));
     EXPECT_EQ(checklist.unreadableLines, std::size(unreadable));
+    ASSERT_EQ(checklist.unreadable.size(), std::size(unreadable));
+    for (std::size_t i = 0; i < std::size(unreadable); ++i) {
+        EXPECT_EQ(checklist.unreadable[i].lineNumber, 6 + i) << unreadable[i].substr(0, 60);
+        EXPECT_FALSE(checklist.unreadable[i].reason.empty()) << unreadable[i].substr(0, 60);
+    }
+}
+
+TEST(ChecksumReader, NamesAreKeptAsListedAndLookedUpFromTheFolderAskedFor) {
+    const std::string text = kMd5 + " *sub/a.iso\n" + kMd5 + " *..\\b.iso\n" + kMd5 +
+                             " *\\top.iso\n" + kMd5 + " *D:\\c.iso\n";
+    const TChecklist fromItsFolder = ReadChecklist(text, kSumsFile, kNeverAnsi);
+    const TChecklist fromElsewhere =
+        ReadChecklist(text, kSumsFile, kNeverAnsi, std::string_view(R"(E:\work\here)"));
+    const char* const listed[] = {"sub/a.iso", R"(..\b.iso)", R"(\top.iso)", R"(D:\c.iso)"};
+    const char* const fromFolder[] = {R"(C:\sums\sub\a.iso)", R"(C:\b.iso)", R"(C:\top.iso)",
+                                      R"(D:\c.iso)"};
+    const char* const fromWork[] = {R"(E:\work\here\sub\a.iso)", R"(E:\work\b.iso)",
+                                    R"(E:\top.iso)", R"(D:\c.iso)"};
+    ASSERT_EQ(fromItsFolder.items.size(), 4u);
+    ASSERT_EQ(fromElsewhere.items.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(fromItsFolder.items[i].listedName, listed[i]);
+        EXPECT_EQ(fromElsewhere.items[i].listedName, listed[i]);
+        EXPECT_EQ(fromItsFolder.items[i].fullName, fromFolder[i]);
+        EXPECT_EQ(fromElsewhere.items[i].fullName, fromWork[i]);
+    }
+}
+
+TEST(ChecksumReader, ANameOnAnotherMachineIsListedWithItsRefusalUnlessTheFileLiesThere) {
+    const std::string text = kMd5 + " *a.iso\n" + kMd5 + " *\\\\server\\share\\x.iso\n" + kMd5 +
+                             " *//?/UNC/server/share/y.iso\n";
+    const std::string refusal =
+        "別のコンピューター \"server\" のファイルは、チェックサムファイルが同じコンピューターにある"
+        "ときだけ開きます";
+    const TChecklist local = ReadChecklist(text, kSumsFile, kNeverAnsi);
+    ASSERT_EQ(local.items.size(), 3u);
+    EXPECT_EQ(local.items[0].refusal, "");
+    EXPECT_EQ(local.items[1].refusal, refusal);
+    EXPECT_EQ(local.items[1].fullName, R"(\\server\share\x.iso)");
+    EXPECT_EQ(local.items[2].refusal, refusal);
+    EXPECT_EQ(local.unreadableLines, 0u);
+
+    const TChecklist there = ReadChecklist(text, R"(\\SERVER\other\sums.md5)", kNeverAnsi);
+    ASSERT_EQ(there.items.size(), 3u);
+    for (const TChecklistItem& item : there.items)
+        EXPECT_EQ(item.refusal, "") << item.fullName;
+    EXPECT_EQ(there.items[0].fullName, R"(\\SERVER\other\a.iso)");
+}
+
+TEST(ChecksumReader, SfvFilesAreReadAsSfvToolsWriteThem) {
+    const std::string text =
+        "; Generated by QuickSFV\r\n"
+        "; a.zip  12345  12:00.00 2024-04-01\r\n"
+        "a.zip CBF43926\r\n"
+        "sub\\b.rar\t\tcbf43926\r\n"  // aligned, lower case
+        "c d.7z CBF43926\r\n"
+        "\\\\server\\share\\e.zip CBF43926\r\n"  // a leading backslash
+        + kMd5 + " CBF43926\r\n"                 // a name of hex digits
+        + kSha1 +
+        " *mixed.iso\r\n"  // other forms still read
+        "SHA512 (tagged.iso) = " +
+        kSha512 +
+        "\r\n"
+        "no-digest.zip\r\n"
+        "short.zip CBF4392\r\n";
+    const TChecklist checklist = ReadChecklist(text, kSfvFile, kNeverAnsi);
+    const struct {
+        const char* fullName;
+        TDigestAlgorithm algorithm;
+    } expected[] = {
+        {R"(C:\sums\a.zip)", TDigestAlgorithm::Crc32},
+        {R"(C:\sums\sub\b.rar)", TDigestAlgorithm::Crc32},
+        {R"(C:\sums\c d.7z)", TDigestAlgorithm::Crc32},
+        {R"(\\server\share\e.zip)", TDigestAlgorithm::Crc32},
+        {"C:\\sums\\d41d8cd98f00b204e9800998ecf8427e", TDigestAlgorithm::Crc32},
+        {R"(C:\sums\mixed.iso)", TDigestAlgorithm::Sha1},
+        {R"(C:\sums\tagged.iso)", TDigestAlgorithm::Sha512},
+    };
+    ASSERT_EQ(checklist.items.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(checklist.items[i].fullName, expected[i].fullName);
+        EXPECT_EQ(checklist.items[i].algorithm, expected[i].algorithm) << expected[i].fullName;
+    }
+    EXPECT_EQ(checklist.items[0].expectedHex, kCrc32);
+    EXPECT_EQ(checklist.unreadableLines, 2u);
+    EXPECT_EQ(ReadChecklist(text, R"(C:\sums\crc.SFV)", kNeverAnsi).items.size(),
+              std::size(expected));
+    // Under another name the line that starts with 32 hex digits is an MD5 line with one blank
+    // too few: unreadable, not a guess.
+    EXPECT_EQ(ReadChecklist(text, kSumsFile, kNeverAnsi).items.size(), std::size(expected) - 1);
+}
+
+// Every part of a name past its drive, and a network name's server and share, are names that
+// Windows makes; a character it forbids there makes a line that names no file, or one whose
+// name, written back relative to the checksum file, would read as another.
+TEST(ChecksumReader, NamesWithCharactersWindowsForbidsAreUnreadableWithTheReason) {
+    const std::string forbidden =
+        "名前に Windows が使えない文字 (: * ? \" < > | か制御文字) があります";
+    const struct {
+        std::string line;
+        std::string reason;
+    } cases[] = {
+        {kMd5 + R"( *.\C:\x\.\y)", forbidden},          // would be C:\sums\C:\x\y
+        {kMd5 + " *a.txt:Zone.Identifier", forbidden},  // an alternate data stream
+        {kMd5 + "  *a.iso", forbidden},                 // text mode, a name "*a.iso"
+        {kMd5 + R"( *C:\x\a:b)", forbidden},
+        {"MD5 (sub\\a?.iso) = " + kMd5, forbidden},
+        {kMd5 + " *a*.iso", forbidden},
+        {kMd5 + " *\"a\"", forbidden},
+        {kMd5 + " *<a>", forbidden},
+        {kMd5 + " *a|b", forbidden},
+        {kMd5 + " *a\x01b", forbidden},
+        {"\\" + kMd5 + "  new\\nline", forbidden},  // GNU's escape of a line break
+        {"\\MD5 (x\\ry) = " + kMd5, forbidden},
+        {kMd5 + " *x\\a:b\\..\\c", forbidden},  // also a part that ".." takes away
+        {"MD5 (\\\\?\xC3\x82"
+         "C:\\x\\y) = " +
+             kMd5,
+         forbidden},  // a server "?ÂC:"
+        {kMd5 + R"( *\\server\sha|re\a)", forbidden},
+        {kMd5 + R"( *\\?\C:\x\a?b)", forbidden},
+        {kMd5 + " *C:rel", "ドライブのカレントフォルダーからの名前 (\"C:名前\" の形) は使えません"},
+        {kMd5 + R"( *\\.\PhysicalDrive0)",
+         "デバイスの名前 (\"\\\\.\\\" などで始まる名前) は開きません"},
+        {kMd5 + R"( *\\server)", "ネットワークの名前にサーバー名か共有名がありません"},
+        {kMd5 + " a.iso",
+         "ダイジェストと名前の間が \" *\" (バイナリー) か 2 つの空白 (テキスト) ではありません"},
+        {"SHA256 (a.iso) = " + kMd5,
+         "ダイジェストの桁数がアルゴリズムに合いません (MD5 32、SHA-1 40、SHA-256 64、SHA-512 128、"
+         "CRC32 8)"},
+        {"just words", "チェックサムの行の形ではありません"},
+    };
+    for (const auto& c : cases) {
+        const TChecklist checklist = ReadChecklist(kMd5 + " *ok\n" + c.line, kSumsFile, kNeverAnsi);
+        EXPECT_EQ(checklist.items.size(), 1u) << c.line;
+        ASSERT_EQ(checklist.unreadable.size(), 1u) << c.line;
+        EXPECT_EQ(checklist.unreadable[0].lineNumber, 2u) << c.line;
+        EXPECT_EQ(checklist.unreadable[0].reason, c.reason) << c.line;
+    }
+    // Characters that merely look alike are the name's own.
+    const TChecklist lookalikes =
+        ReadChecklist(kMd5 + " *a\xEF\xBC\x9A\xEF\xBC\x9F.iso", kSumsFile, kNeverAnsi);  // ：？
+    EXPECT_EQ(lookalikes.items.at(0).fullName, "C:\\sums\\a\xEF\xBC\x9A\xEF\xBC\x9F.iso");
+}
+
+TEST(ChecksumReader, OnlyTheFirstThousandUnreadableLinesKeepTheirReasons) {
+    std::string text = kMd5 + " *a\n";
+    for (int i = 0; i < 1500; ++i)
+        text += "x\n";
+    const TChecklist checklist = Read(text);
+    EXPECT_EQ(checklist.unreadableLines, 1500u);
+    ASSERT_EQ(checklist.unreadable.size(), kMaxKeptUnreadableLines);
+    EXPECT_EQ(checklist.unreadable.back().lineNumber, kMaxKeptUnreadableLines + 1);
 }
 
 TEST(ChecksumReader, ALineJustWithinTheLimitIsRead) {
@@ -226,21 +394,40 @@ TEST(ChecksumReader, WhatTheWriterWritesReadsBackAsTheSameEntries) {
         {"C:\\sums\\\xE8\xA1\xA8\\\xF0\x9F\x98\x80 \xD0\x96", TDigestAlgorithm::Md5, kMd5},
         {"C:\\sums\\lone\xED\xB0\x80", TDigestAlgorithm::Md5, kMd5},
         {R"(C:\sums\ leading space)", TDigestAlgorithm::Md5, kMd5},
-        {"C:\\sums\\line\nbreak", TDigestAlgorithm::Md5, kMd5},
+        {R"(C:\sums\trailing space )", TDigestAlgorithm::Md5, kMd5},
+        {R"(C:\sums\;semicolon)", TDigestAlgorithm::Md5, kMd5},
+        {R"(C:\sums\#hash)", TDigestAlgorithm::Md5, kMd5},
+        {R"(C:\sums\x CBF43926)", TDigestAlgorithm::Md5, kMd5},
+        {"C:\\sums\\" + kMd5 + "  x", TDigestAlgorithm::Md5, kMd5},
+        {R"(C:\sums\MD5 (x) = d41d8cd98f00b204e9800998ecf8427e)", TDigestAlgorithm::Md5, kMd5},
         {R"(\\server\share\b.bin)", TDigestAlgorithm::Md5, kMd5},
     };
-    std::vector<TChecksumEntry> mixed(entries);
-    mixed.push_back({R"(C:\sums\sha.bin)", TDigestAlgorithm::Sha256, kSha256});
-    for (const std::vector<TChecksumEntry>* list :
-         {&entries, const_cast<const std::vector<TChecksumEntry>*>(&mixed)}) {
-        const TChecklist checklist =
-            ReadChecklist(ChecksumFileText(*list, kSumsFile), kSumsFile, kNeverAnsi);
-        ASSERT_EQ(checklist.items.size(), list->size());
-        EXPECT_EQ(checklist.unreadableLines, 0u);
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            EXPECT_EQ(checklist.items[i].fullName, (*list)[i].name);
-            EXPECT_EQ(checklist.items[i].algorithm, (*list)[i].algorithm);
-            EXPECT_EQ(checklist.items[i].expectedHex, (*list)[i].hex);
+    for (TDigestAlgorithm algorithm : kDigestAlgorithms) {
+        const std::string hex = algorithm == TDigestAlgorithm::Crc32    ? kCrc32
+                                : algorithm == TDigestAlgorithm::Sha1   ? kSha1
+                                : algorithm == TDigestAlgorithm::Sha256 ? kSha256
+                                : algorithm == TDigestAlgorithm::Sha512 ? kSha512
+                                                                        : kMd5;
+        std::vector<TChecksumEntry> one(entries);
+        for (TChecksumEntry& entry : one)
+            entry = {entry.name, algorithm, hex};
+        std::vector<TChecksumEntry> mixed(one);
+        mixed.push_back({R"(C:\sums\sha.bin)", TDigestAlgorithm::Sha256, kSha256});
+        mixed.push_back({R"(C:\sums\crc.bin)", TDigestAlgorithm::Crc32, kCrc32});
+        // Each list in a file named for its algorithm, and in files of the other kinds.
+        const std::string named = R"(C:\sums\checksums.)" + std::string(Facts(algorithm).extension);
+        for (const std::vector<TChecksumEntry>* list : {&one, &mixed}) {
+            for (const std::string& file : {named, std::string(kSumsFile), std::string(kSfvFile)}) {
+                const TChecklist checklist =
+                    ReadChecklist(ChecksumFileText(*list, file), file, kNeverAnsi);
+                ASSERT_EQ(checklist.items.size(), list->size()) << file;
+                EXPECT_EQ(checklist.unreadableLines, 0u) << file;
+                for (std::size_t i = 0; i < list->size(); ++i) {
+                    EXPECT_EQ(checklist.items[i].fullName, (*list)[i].name) << file;
+                    EXPECT_EQ(checklist.items[i].algorithm, (*list)[i].algorithm) << file;
+                    EXPECT_EQ(checklist.items[i].expectedHex, (*list)[i].hex) << file;
+                }
+            }
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "checksum/checksum_reader.h"
+
 namespace {
 
 const std::string kMd5 = "d41d8cd98f00b204e9800998ecf8427e";
@@ -17,7 +19,7 @@ TEST(ChecksumWriter, OneAlgorithmIsWrittenInBinaryModeWithCrlfAndNoByteOrderMark
     };
     EXPECT_EQ(
         ChecksumFileText(entries, R"(C:\data\checksums.md5)"),
-        kMd5 + " *a.iso\r\n" + kMd5 + " *sub\\b.bin\r\n" + kMd5 + " *D:\\elsewhere\\c.txt\r\n");
+        kMd5 + " *a.iso\r\n" + kMd5 + " *sub/b.bin\r\n" + kMd5 + " *D:\\elsewhere\\c.txt\r\n");
     EXPECT_EQ(ChecksumClipboardText(entries), kMd5 + " *C:\\data\\a.iso\r\n" + kMd5 +
                                                   " *C:\\data\\sub\\b.bin\r\n" + kMd5 +
                                                   " *D:\\elsewhere\\c.txt\r\n");
@@ -43,6 +45,83 @@ TEST(ChecksumWriter, ANameWithALineBreakIsEscapedAsGnuToolsDo) {
     EXPECT_EQ(ChecksumLine(entry, "dir\\a\nb\r", TChecksumLineForm::Binary),
               "\\" + kMd5 + " *dir\\\\a\\nb\\r");
     EXPECT_EQ(ChecksumLine(entry, "a\nb", TChecksumLineForm::Tagged), "\\MD5 (a\\nb) = " + kMd5);
+}
+
+TEST(ChecksumWriter, EachAlgorithmIsWrittenAsItsOwnToolsWriteIt) {
+    const std::string sha1 = "da39a3ee5e6b4b0d3255bfef95601890afd80709";
+    const std::string sha512(128, 'a');
+    const struct {
+        TDigestAlgorithm algorithm;
+        std::string hex;
+        std::string line;
+    } cases[] = {
+        {TDigestAlgorithm::Sha1, sha1, sha1 + " *a.iso"},
+        {TDigestAlgorithm::Sha512, sha512, sha512 + " *a.iso"},
+        {TDigestAlgorithm::Crc32, "cbf43926", "a.iso CBF43926"},  // .sfv, upper case
+    };
+    for (const auto& c : cases) {
+        const std::vector<TChecksumEntry> entries = {{R"(C:\data\a.iso)", c.algorithm, c.hex}};
+        const std::string file =
+            R"(C:\data\checksums.)" + std::string(Facts(c.algorithm).extension);
+        EXPECT_EQ(ChecksumFileText(entries, file), c.line + "\r\n");
+        EXPECT_EQ(SuggestedChecksumFileName(entries),
+                  "checksums." + std::string(Facts(c.algorithm).extension));
+    }
+    const std::vector<TChecksumEntry> mixed = {
+        {R"(C:\data\a.iso)", TDigestAlgorithm::Crc32, "cbf43926"},
+        {R"(C:\data\b.iso)", TDigestAlgorithm::Sha1, sha1}};
+    EXPECT_EQ(ChecksumFileText(mixed, R"(C:\data\checksums.md5)"),
+              "CRC32 (a.iso) = cbf43926\r\nSHA1 (b.iso) = " + sha1 + "\r\n");
+}
+
+// The reader is the judge: a line that would read back as another entry, or as none, is not
+// written in its usual form.
+TEST(ChecksumWriter, ALineThatWouldNotReadBackIsTaggedOrNamedInFull) {
+    const struct {
+        TChecksumEntry entry;
+        std::string line;
+    } cases[] = {
+        // .sfv lines: a name that a comment mark starts, or blanks start or end.
+        {{R"(C:\data\;a)", TDigestAlgorithm::Crc32, "cbf43926"}, "CRC32 (;a) = cbf43926"},
+        {{R"(C:\data\ a)", TDigestAlgorithm::Crc32, "cbf43926"}, "CRC32 ( a) = cbf43926"},
+        {{R"(C:\data\a )", TDigestAlgorithm::Crc32, "cbf43926"}, "CRC32 (a ) = cbf43926"},
+        {{R"(C:\data\MD5 (x) = 1)", TDigestAlgorithm::Crc32, "cbf43926"},
+         "CRC32 (MD5 (x) = 1) = cbf43926"},
+        // A name in a folder of the list's, as listed by a strange file, is still its own.
+        {{R"(C:\data\sub\a.iso)", TDigestAlgorithm::Md5, kMd5}, kMd5 + " *sub/a.iso"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChecksumFileText({c.entry}, R"(C:\data\checksums.sfv)"), c.line + "\r\n");
+}
+
+// The reader drops a byte order mark at the start of a file; a name that begins with U+FEFF
+// on the first line must not lose it.
+TEST(ChecksumWriter, ANameBeginningWithAByteOrderMarkKeepsItOnTheFirstLine) {
+    const std::string name = "C:\\data\\\xEF\xBB\xBF" "a.iso";
+    for (const TDigestAlgorithm algorithm : {TDigestAlgorithm::Crc32, TDigestAlgorithm::Md5}) {
+        const std::string hex = algorithm == TDigestAlgorithm::Crc32 ? "cbf43926" : kMd5;
+        const std::string sumsFile = algorithm == TDigestAlgorithm::Crc32
+                                         ? R"(C:\data\checksums.sfv)"
+                                         : R"(C:\data\checksums.md5)";
+        const std::vector<TChecksumEntry> entries = {{name, algorithm, hex},
+                                                     {R"(C:\data\b)", algorithm, hex}};
+        const TChecklist read = ReadChecklist(ChecksumFileText(entries, sumsFile), sumsFile,
+                                              [](std::string_view) { return std::string(); });
+        ASSERT_EQ(read.items.size(), 2u) << sumsFile;
+        EXPECT_EQ(read.items[0].fullName, name) << sumsFile;
+        EXPECT_EQ(read.unreadableLines, 0u) << sumsFile;
+    }
+}
+
+TEST(ChecksumWriter, ANameNoLineCarriesBackIsRefusedAndNothingIsWritten) {
+    for (const char* name :
+         {R"(C:\data\C:\x\y)", R"(C:\data\a?b)", "C:\\data\\line\nbreak", R"(C:rel)", ""}) {
+        const std::vector<TChecksumEntry> entries = {
+            {R"(C:\data\fine)", TDigestAlgorithm::Md5, kMd5}, {name, TDigestAlgorithm::Md5, kMd5}};
+        EXPECT_THROW(ChecksumFileText(entries, R"(C:\data\checksums.md5)"), EUnwritableChecksumName)
+            << name;
+        EXPECT_THROW(ChecksumClipboardText(entries), EUnwritableChecksumName) << name;
+    }
 }
 
 TEST(ChecksumWriter, TheSuggestedNameFollowsTheAlgorithms) {

@@ -15,12 +15,14 @@ const std::string kSha256 = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca49
 TChecklist Checklist() {
     TChecklist checklist;
     checklist.items = {
-        {R"(C:\d\same)", TDigestAlgorithm::Md5, kMd5, 1},
-        {R"(C:\d\changed)", TDigestAlgorithm::Md5, kMd5, 2},
-        {R"(C:\d\gone)", TDigestAlgorithm::Md5, kMd5, 3},
-        {R"(C:\d\sha)", TDigestAlgorithm::Sha256, kSha256, 5},
+        {R"(C:\d\same)", TDigestAlgorithm::Md5, kMd5, 2, "same"},
+        {R"(C:\d\changed)", TDigestAlgorithm::Md5, kMd5, 3, "./changed"},
+        {R"(C:\d\gone)", TDigestAlgorithm::Md5, kMd5, 4, "gone"},
+        {R"(\\far\s\x)", TDigestAlgorithm::Md5, kMd5, 6, "//far/s/x", "遠い"},
+        {R"(C:\d\sha)", TDigestAlgorithm::Sha256, kSha256, 7, R"(C:\d\sha)"},
     };
-    checklist.unreadableLines = 2;
+    checklist.unreadable = {{1, "形"}, {5, "長い"}, {9, "名前"}};
+    checklist.unreadableLines = checklist.unreadable.size();
     return checklist;
 }
 
@@ -44,25 +46,40 @@ struct FakeFiles {
 
 }  // namespace
 
-TEST(Verification, EveryFileIsReportedInOrderWithItsTwoLinesAndTheSummaryCountsAll) {
+TEST(Verification, EveryLineIsReportedInTheFilesOrderAndTheSummaryCountsAll) {
     FakeFiles files;
     std::vector<std::string> lines, scriptLines;
     const TCheckTally tally = VerifyChecklist(
-        Checklist(), files.Digester(), [&](const TChecklistItem& item, const TCheckResult& result) {
+        Checklist(), files.Digester(),
+        [&](const TChecklistItem& item, const TCheckResult& result) {
             lines.push_back(CheckNameLine(item));
             lines.push_back(CheckResultLine(result));
+            if (result.outcome == TCheckOutcome::Unopenable)
+                scriptLines.push_back("err " + ScriptUnopenedLine(item, result));
             scriptLines.push_back(ScriptCheckLine(item, result));
+        },
+        [&](const TUnreadableLine& line) {
+            lines.push_back(UnreadableLineHeading(line));
+            lines.push_back(UnreadableLineResult(line));
+            scriptLines.push_back("err " + ScriptUnreadableLine("sums.md5", line));
         });
+    // The file refused is never asked for.
     EXPECT_EQ(files.asked, (std::vector<std::string>{R"(C:\d\same md5)", R"(C:\d\changed md5)",
                                                      R"(C:\d\gone md5)", R"(C:\d\sha sha256)"}));
-    EXPECT_EQ(lines, (std::vector<std::string>{R"(C:\d\same)", kMd5 + "  一致", R"(C:\d\changed)",
-                                               kOtherMd5 + "  不一致", R"(C:\d\gone)",
-                                               "開けません: 指定されたファイルが見つかりません",
-                                               R"(C:\d\sha)", kSha256 + "  一致"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "1 行目", "読めない行: 形", R"(C:\d\same)", kMd5 + "  一致",
+                         R"(C:\d\changed)", kOtherMd5 + "  不一致", R"(C:\d\gone)",
+                         "開けません: 指定されたファイルが見つかりません", "5 行目",
+                         "読めない行: 長い", R"(\\far\s\x)", "開けません: 遠い", R"(C:\d\sha)",
+                         kSha256 + "  一致", "9 行目", "読めない行: 名前"}));
+    // Names as the lines give them.
     EXPECT_EQ(scriptLines,
-              (std::vector<std::string>{R"(C:\d\same: OK)", R"(C:\d\changed: FAILED)",
-                                        R"(C:\d\gone: FAILED open or read)", R"(C:\d\sha: OK)"}));
-    EXPECT_EQ(CheckSummaryLine(tally), "検証結果: 一致 2 / 不一致 1 / 開けません 1 / 読めない行 2");
+              (std::vector<std::string>{"err sums.md5: 1 行目: 形", "same: OK", "./changed: FAILED",
+                                        "err gone: 指定されたファイルが見つかりません",
+                                        "gone: FAILED open or read", "err sums.md5: 5 行目: 長い",
+                                        "err //far/s/x: 遠い", "//far/s/x: FAILED open or read",
+                                        R"(C:\d\sha: OK)", "err sums.md5: 9 行目: 名前"}));
+    EXPECT_EQ(CheckSummaryLine(tally), "検証結果: 一致 2 / 不一致 1 / 開けません 2 / 読めない行 3");
     EXPECT_FALSE(tally.AllGood());
 }
 
@@ -87,7 +104,8 @@ TEST(Verification, StoppingEndsTheRunAfterTheFilesAlreadyReported) {
     int reported = 0;
     EXPECT_THROW(VerifyChecklist(
                      Checklist(), files.Digester(),
-                     [&](const TChecklistItem&, const TCheckResult&) { ++reported; }, progress),
+                     [&](const TChecklistItem&, const TCheckResult&) { ++reported; },
+                     [](const TUnreadableLine&) {}, progress),
                  EAbort);
     EXPECT_EQ(reported, 2);
     EXPECT_EQ(files.asked.size(), 2u);

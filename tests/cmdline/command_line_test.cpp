@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "cmdline/command_line.h"
 #include "tests/support/moments.h"
 
@@ -30,6 +32,14 @@ TEST(ParseCommand, EachCommandWithItsNamesInTheOrderGiven) {
     EXPECT_EQ(sha.kind, TCommandKind::Digest);
     EXPECT_EQ(sha.algorithm, TDigestAlgorithm::Sha256);
     EXPECT_EQ(sha.names, (Words{"写真.jpg"}));
+
+    for (const auto& [word, algorithm] : {std::pair{"/Sha1", TDigestAlgorithm::Sha1},
+                                          std::pair{"/SHA512", TDigestAlgorithm::Sha512},
+                                          std::pair{"/crc32", TDigestAlgorithm::Crc32}}) {
+        const TCommand digest = ParseCommand({word, "a.zip"});
+        EXPECT_EQ(digest.kind, TCommandKind::Digest) << word;
+        EXPECT_EQ(digest.algorithm, algorithm) << word;
+    }
 
     const TCommand check = ParseCommand({"/Check", "a.md5", "b.sha256"});
     EXPECT_EQ(check.kind, TCommandKind::Check);
@@ -87,6 +97,24 @@ TEST(ParseMomentWords, RefusesWhatNamesNoMomentButLeavesTheRangeToTheStamper) {
     }
 }
 
+TEST(ParseCommand, DigestsTakeRecurseAnywhere) {
+    EXPECT_FALSE(ParseCommand({"/md5", "a"}).folderContents);
+    const TCommand md5 = ParseCommand({"/md5", "a", "/RECURSE", "b"});
+    EXPECT_TRUE(md5.folderContents);
+    EXPECT_EQ(md5.names, (Words{"a", "b"}));
+    const TCommand sha = ParseCommand({"/sha256", "/recurse", "d"});
+    EXPECT_TRUE(sha.folderContents);
+    EXPECT_EQ(sha.names, (Words{"d"}));
+    EXPECT_EQ(UsageErrorOf({"/md5", "/recurse"}), "ファイルが指定されていません");
+}
+
+TEST(IsNamesOnly, NamesAloneAsTheShellGivesThemAnyLookingLikeASwitchMakesACommand) {
+    EXPECT_TRUE(IsNamesOnly({"C:\\a.txt", "b", "/dir/file.txt", "写真.jpg"}));
+    EXPECT_FALSE(IsNamesOnly({"/md5", "a"}));
+    EXPECT_FALSE(IsNamesOnly({"a", "/?"}));
+    EXPECT_FALSE(IsNamesOnly({"a", "/x"}));
+}
+
 TEST(ParseCommand, WordsThatMakeNoCommandSayWhy) {
     const char* const kTimesLetters =
         "/times のあとには C (作成日時)、W (更新日時)、A (アクセス日時) を重ねずに 1 "
@@ -105,7 +133,8 @@ TEST(ParseCommand, WordsThatMakeNoCommandSayWhy) {
          "日時 \"a.txt\" が読めません。\"YYYY/MM/DD hh:mm:ss\" の形で指定してください"},
         {{"/md4", "a.txt"}, "不明なスイッチです: /md4"},
         {{"/?", "a.txt"}, "/? のあとに余分な引数があります: a.txt"},
-        {{"a.txt"}, "コマンドのスイッチ (/md5、/sha256、/check、/stamp) がありません"},
+        {{"a.txt"},
+         "コマンドのスイッチ (/md5、/sha1、/sha256、/sha512、/crc32、/check、/stamp) がありません"},
         // A word shaped like a switch among the names is taken for a mistyped one.
         {{"/md5", "a.txt", "/q"}, "不明なスイッチです: /q"},
         {{"/stamp", "2024/01/01", "/recurs", "a.txt"}, "不明なスイッチです: /recurs"},

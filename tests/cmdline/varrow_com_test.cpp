@@ -5,12 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cmdline_fixtures.h"
+#include "digest/digests.h"
 #include "files/text_encoding.h"
+#include "framework/system_error.h"
 #include "tests/support/gui.h"
+#include "tests/support/links.h"
+#include "tests/support/memory_stream.h"
+#include "tests/support/odd_names.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -107,17 +116,60 @@ bool Contains(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-TEST(CommandLine, DigestLinesAreWhatMd5sumAndSha256sumWriteWithCrlf) {
+TEST(CommandLine, DigestLinesAreWhatTheSumToolsAndSfvToolsWriteWithCrlf) {
     TempDir dir;
     const std::string files = WriteFixtures(dir);
-    const Outcome md5 = RunFromBatch(dir, files, "/md5 *");
-    EXPECT_EQ(md5.out, WithCrlf(k_md5sum_output));
-    EXPECT_EQ(md5.err, "");
-    EXPECT_EQ(md5.exitCode, 0);
-    const Outcome sha256 = RunFromBatch(dir, files, "/SHA256 *");
-    EXPECT_EQ(sha256.out, WithCrlf(k_sha256sum_output));
-    EXPECT_EQ(sha256.err, "");
-    EXPECT_EQ(sha256.exitCode, 0);
+    const struct {
+        const char* command;
+        std::string_view expected;
+    } cases[] = {
+        {"/md5 *", k_md5sum_output},       {"/SHA1 *", k_sha1sum_output},
+        {"/SHA256 *", k_sha256sum_output}, {"/sha512 *", k_sha512sum_output},
+        {"/crc32 *", k_sfv_output},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = RunFromBatch(dir, files, c.command);
+        EXPECT_EQ(outcome.out, WithCrlf(c.expected)) << c.command;
+        EXPECT_EQ(outcome.err, "") << c.command;
+        EXPECT_EQ(outcome.exitCode, 0) << c.command;
+    }
+}
+
+// Each tool's own file, and one that mixes every form, verify whole; a changed digest in each
+// form fails.
+TEST(CommandLine, CheckReadsEveryAlgorithmInEveryForm) {
+    TempDir dir;
+    const std::string files = WriteFixtures(dir);
+    const auto firstLine = [](std::string_view sums) {
+        return std::string(sums.substr(0, sums.find('\n') + 1));
+    };
+    std::string mixed = firstLine(k_sha1sum_output) + firstLine(k_sha512sum_output);
+    mixed += "CRC32 (" + std::string(kCommandFixtures[0].name) +
+             ") = " + firstLine(k_sfv_output).substr(firstLine(k_sfv_output).size() - 9);
+    const struct {
+        const char* file;
+        std::string content;
+        std::size_t lines;
+    } cases[] = {
+        {"sums.sha1", std::string(k_sha1sum_output), std::size(kCommandFixtures)},
+        {"SHA512SUMS", std::string(k_sha512sum_output), std::size(kCommandFixtures)},
+        {"sums.sfv", "; made by gzip\n" + std::string(k_sfv_output), std::size(kCommandFixtures)},
+        {"mixed.txt", mixed, 3},
+    };
+    for (const auto& c : cases) {
+        dir.File(std::string("files\\") + c.file, c.content);
+        const Outcome good = RunFromBatch(dir, files, std::string("/check ") + c.file);
+        EXPECT_EQ(std::count(good.out.begin(), good.out.end(), '\n'), static_cast<long>(c.lines))
+            << c.file << ": " << good.out;
+        EXPECT_EQ(good.out.find("FAILED"), std::string::npos) << c.file << ": " << good.out;
+        EXPECT_EQ(good.err, "") << c.file;
+        EXPECT_EQ(good.exitCode, 0) << c.file;
+    }
+    const std::string sfvLine = firstLine(k_sfv_output);
+    dir.File("files\\bad.sfv", sfvLine.substr(0, sfvLine.size() - 9) + "00000000\n");
+    const Outcome bad = RunFromBatch(dir, files, "/check bad.sfv");
+    EXPECT_EQ(bad.out, std::string(kCommandFixtures[0].name) + ": FAILED\r\n");
+    EXPECT_EQ(bad.exitCode, 1);
 }
 
 TEST(CommandLine, CheckSaysWhatMd5sumCheckSaysAndSumsUpFailuresOnStandardError) {
@@ -128,7 +180,7 @@ TEST(CommandLine, CheckSaysWhatMd5sumCheckSaysAndSumsUpFailuresOnStandardError) 
     const Outcome good = RunFromBatch(dir, files, "/check sums.sha256");
     std::string expected;
     for (const CommandFixture& fixture : kCommandFixtures)
-        expected += dir.Path("files\\") + fixture.name + ": OK\r\n";
+        expected += std::string(fixture.name) + ": OK\r\n";
     EXPECT_EQ(good.out, expected);
     EXPECT_EQ(good.err, "");
     EXPECT_EQ(good.exitCode, 0);
@@ -140,13 +192,66 @@ TEST(CommandLine, CheckSaysWhatMd5sumCheckSaysAndSumsUpFailuresOnStandardError) 
     sums += "this is no checksum line\n";
     dir.File("files\\sums.md5", sums);
     const Outcome bad = RunFromBatch(dir, files, "/check sums.md5 nosuch.md5");
-    EXPECT_EQ(bad.out, dir.Path("files\\abc.txt") + ": FAILED\r\n" + dir.Path("files\\empty.bin") +
-                           ": OK\r\n" + dir.Path("files\\gone.bin") + ": FAILED open or read\r\n");
+    EXPECT_EQ(bad.out, "abc.txt: FAILED\r\nempty.bin: OK\r\ngone.bin: FAILED open or read\r\n");
+    // Why, as md5sum -c tells it, and the line that could not be read, in the file's order.
     EXPECT_TRUE(bad.err.starts_with(
+        "gone.bin: " + SystemErrorText(ERROR_FILE_NOT_FOUND) +
+        "\r\nsums.md5: 4 行目: チェックサムの行の形ではありません\r\n"
         "検証結果: 一致 1 / 不一致 1 / 開けません 1 / 読めない行 1\r\nファイル \"" +
         dir.Path("files\\nosuch.md5") + "\". "))
         << bad.err;
     EXPECT_EQ(bad.exitCode, 1);
+}
+
+TEST(CommandLine, CheckLooksNamesUpFromTheCurrentFolderAndPrintsThemAsListedAsMd5sumDoes) {
+    TempDir dir;
+    const std::string top = dir.Folder("top");
+    const std::string sub = dir.Folder("top\\sub");
+    dir.File("top\\sub\\a.txt", "abc");
+    dir.File("top\\sub\\b.txt", "");
+    const std::string okA = "900150983cd24fb0d6963f7d28e17f72";
+    const std::string okB = "d41d8cd98f00b204e9800998ecf8427e";
+
+    // Written from the folder above into the subfolder: names relative to the folder above.
+    const Outcome fromAbove = RunFromBatch(dir, top, "/md5 sub\\*.txt");
+    EXPECT_EQ(fromAbove.out, okA + " *sub\\a.txt\r\n" + okB + " *sub\\b.txt\r\n");
+    dir.File("top\\sub\\sums.md5", fromAbove.out + okA + " *sub/a.txt\r\n");
+    const Outcome above = RunFromBatch(dir, top, "/check sub\\sums.md5");
+    EXPECT_EQ(above.out, "sub\\a.txt: OK\r\nsub\\b.txt: OK\r\nsub/a.txt: OK\r\n");
+    EXPECT_EQ(above.err, "");
+    EXPECT_EQ(above.exitCode, 0);
+    // From inside, those names name nothing, as with md5sum -c.
+    const Outcome inside = RunFromBatch(dir, sub, "/check sums.md5");
+    EXPECT_EQ(inside.out,
+              "sub\\a.txt: FAILED open or read\r\nsub\\b.txt: FAILED open or read\r\n"
+              "sub/a.txt: FAILED open or read\r\n");
+    EXPECT_EQ(inside.exitCode, 1);
+
+    // Written from inside: checked from inside, and from above by its relative name.
+    const Outcome fromInside = RunFromBatch(dir, sub, "/md5 *.txt");
+    dir.File("top\\sub\\here.md5", fromInside.out);
+    const Outcome here = RunFromBatch(dir, sub, "/check here.md5");
+    EXPECT_EQ(here.out, "a.txt: OK\r\nb.txt: OK\r\n");
+    EXPECT_EQ(here.exitCode, 0);
+    const Outcome upThere = RunFromBatch(dir, top, "/check sub\\here.md5");
+    EXPECT_EQ(upThere.out, "a.txt: FAILED open or read\r\nb.txt: FAILED open or read\r\n");
+    EXPECT_EQ(upThere.exitCode, 1);
+}
+
+TEST(CommandLine, CheckOpensNoNameOnAnotherMachineAndSaysWhy) {
+    TempDir dir;
+    const std::string folder = dir.Folder("files");
+    dir.File("files\\a.txt", "abc");
+    dir.File("files\\sums.md5",
+             "900150983cd24fb0d6963f7d28e17f72 *//server/share/a.txt\r\n"
+             "900150983cd24fb0d6963f7d28e17f72 *a.txt\r\n");
+    const Outcome outcome = RunFromBatch(dir, folder, "/check sums.md5");
+    EXPECT_EQ(outcome.out, "//server/share/a.txt: FAILED open or read\r\na.txt: OK\r\n");
+    EXPECT_EQ(outcome.err,
+              "//server/share/a.txt: 別のコンピューター \"server\" のファイルは、チェックサムファイ"
+              "ルが同じコンピューターにあるときだけ開きます\r\n"
+              "検証結果: 一致 1 / 不一致 0 / 開けません 1 / 読めない行 0\r\n");
+    EXPECT_EQ(outcome.exitCode, 1);
 }
 
 TEST(CommandLine, ExitCodesThroughErrorlevel) {
@@ -372,4 +477,246 @@ TEST(CommandLine, TheTwinIsAConsoleProgramAndTheWindowProgramIsNot) {
     };
     EXPECT_EQ(subsystem("varrow.com"), IMAGE_SUBSYSTEM_WINDOWS_CUI);
     EXPECT_EQ(subsystem("varrow.exe"), IMAGE_SUBSYSTEM_WINDOWS_GUI);
+}
+
+namespace {
+
+BOOL CALLBACK FindEdit(HWND child, LPARAM found) {
+    wchar_t name[16] = {};
+    ::GetClassNameW(child, name, 16);
+    if (::lstrcmpiW(name, L"Edit") != 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
+// The text box of a window of another process, read through the system: the one Edit control
+// among the window's descendants.
+std::string ListTextOf(HWND window) {
+    HWND list = nullptr;
+    ::EnumChildWindows(window, FindEdit, reinterpret_cast<LPARAM>(&list));
+    DWORD_PTR length = 0;
+    if (!::SendMessageTimeoutW(list, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+        return "(no answer)";
+    std::wstring wide(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutW(list, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(wide.data()),
+                          SMTO_ABORTIFHUNG, 5000, &copied);
+    wide.resize(copied);
+    return WideToUtf8(wide);
+}
+
+// Closes a window of another process and waits for the process to end.
+void CloseAndWait(HWND window) {
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, processId);
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(::WaitForSingleObject(process, kDeadlineMs), WAIT_OBJECT_0);
+    ::CloseHandle(process);
+}
+
+std::string HexOf(const std::string& bytes, TDigestAlgorithm algorithm) {
+    MemoryStream stream(bytes);
+    return HexDigestOfStream(stream, algorithm);
+}
+
+// A moment in Berlin's winter, as /stamp takes it and as the file keeps it in UTC.
+constexpr char kMoment[] = "\"2024/02/29 12:00:00\"";
+const ULONGLONG kStampedUtc = UtcFileTime(2024, 2, 29, 11, 0, 0);
+const ULONGLONG kOldWrite = UtcFileTime(2001, 2, 3, 4, 5, 6);
+
+// The real objects whose last-write time the stamp set.
+std::vector<std::string> StampedOf(const OddNames& odd) {
+    std::vector<std::string> stamped;
+    for (const std::string& real : odd.reals) {
+        if (TimesOf(odd.Path(real)).write == kStampedUtc)
+            stamped.push_back(real);
+    }
+    return stamped;
+}
+
+void MakeAllOld(const OddNames& odd) {
+    for (const std::string& real : odd.reals)
+        SetTimesOf(odd.Path(real), kOldWrite);
+}
+
+}  // namespace
+
+TEST(CommandLine, TheWindowProgramStartedWithNamesListsThemAsADropOnTheDigestList) {
+    TempDir dir;
+    const std::string files = WriteFixtures(dir);
+    // "report." is its own file beside "report": the name given is the file listed.
+    dir.File("files\\report", "");
+    dir.File("files\\report.", "abc");
+    dir.Folder("files\\sub");
+    dir.File("files\\sub\\x.txt", "abc");
+    ASSERT_EQ(::FindWindowW(nullptr, L"Varrow"), nullptr) << "a window from before is still open";
+    // As Explorer starts it for files sent to it, here through cmd's start, which does not wait.
+    const std::string batch = dir.File(
+        "start.cmd", "@start \"\" \"" + ProgramFolder() +
+                         "varrow.exe\" abc.txt report. sub\\x.txt ..\\files\\empty.bin\r\n");
+    EXPECT_EQ(RunToEnd(L"cmd.exe /c \"" + Utf8ToWide(batch) + L"\"", files), 0);
+
+    const std::string expected = dir.Path("files\\abc.txt") + "\r\n" + Md5sumOf("abc.txt") +
+                                 "\r\n" + dir.Path("files\\report.") + "\r\n" +
+                                 Md5sumOf("abc.txt") + "\r\n" + dir.Path("files\\sub\\x.txt") +
+                                 "\r\n" + Md5sumOf("abc.txt") + "\r\n" +
+                                 dir.Path("files\\empty.bin") + "\r\n" + Md5sumOf("empty.bin");
+    HWND window = nullptr;
+    std::string listed;
+    for (DWORD waited = 0; listed != expected && waited < kDeadlineMs; waited += 100) {
+        ::Sleep(100);
+        if (window == nullptr)
+            window = ::FindWindowW(nullptr, L"Varrow");
+        if (window != nullptr)
+            listed = ListTextOf(window);
+    }
+    ASSERT_NE(window, nullptr) << "no window";
+    EXPECT_EQ(listed, expected);
+    CloseAndWait(window);
+}
+
+TEST(CommandLine, DigestsWithRecurseListAFoldersFilesInNameOrderAndWithoutItFailIt) {
+    TempDir dir;
+    const std::string top = dir.Folder("top");
+    dir.Folder("top\\tree");
+    dir.Folder("top\\tree\\Sub");
+    dir.Folder("top\\tree\\sub2");
+    for (const char* name : {"tree\\b.txt", "tree\\A.txt", "tree\\Sub\\c.txt", "tree\\sub2\\d.txt"})
+        dir.File(std::string("top\\") + name, "abc");
+    const std::string abc = Md5sumOf("abc.txt");
+
+    const Outcome recursed = RunFromBatch(dir, top, "/md5 /recurse tree");
+    EXPECT_EQ(recursed.exitCode, 0) << recursed.err;
+    EXPECT_EQ(recursed.out, abc + " *tree\\A.txt\r\n" + abc + " *tree\\b.txt\r\n" + abc +
+                                " *tree\\Sub\\c.txt\r\n" + abc + " *tree\\sub2\\d.txt\r\n");
+    EXPECT_EQ(recursed.err, "");
+
+    const Outcome flat = RunFromBatch(dir, top, "/md5 tree");
+    EXPECT_EQ(flat.exitCode, 1);
+    EXPECT_EQ(flat.out, "");
+    EXPECT_TRUE(Contains(flat.err, "tree\". ")) << flat.err;
+}
+
+TEST(CommandLine, OddNamesAndWildcardMatchesDigestTheirOwnFilesWithBothAlgorithms) {
+    TempDir dir;
+    const OddNames odd(dir, "odd");
+    std::vector<std::string> names;
+    std::string arguments;
+    for (const OddName& row : odd.files) {
+        names.push_back(row.name);
+        arguments += " \"" + row.name + "\"";
+    }
+    // The same file by the current folder's "." and by a folder part that goes up and back.
+    // (Forward slashes: a line with a backslash in its name is escaped, as md5sum escapes it.)
+    for (const char* again : {"./big.bin", "../odd/x.", "../odd/nul.txt"}) {
+        names.push_back(again);
+        arguments += std::string(" \"") + again + "\"";
+    }
+    const auto reaches = [&](std::string name) {
+        name = name.substr(name.find_last_of('/') + 1);
+        for (const OddName& row : odd.files) {
+            if (row.name == name)
+                return row.reaches;
+        }
+        return name;
+    };
+    for (const auto& [word, algorithm] : {std::pair{"/md5", TDigestAlgorithm::Md5},
+                                          std::pair{"/sha256", TDigestAlgorithm::Sha256}}) {
+        SCOPED_TRACE(word);
+        std::string expected;
+        for (const std::string& name : names)
+            expected += HexOf(odd.ContentOf(reaches(name)), algorithm) + " *" + name + "\r\n";
+        const Outcome typed = RunFromBatch(dir, odd.folder, word + arguments);
+        EXPECT_EQ(typed.out, expected);
+        EXPECT_EQ(typed.err, "");
+        EXPECT_EQ(typed.exitCode, 0);
+
+        // Each match exactly as the folder lists it, in the listing's order.
+        expected.clear();
+        for (const char* name : {"x", "x.", "y", "y ", "nul.txt", "con.txt"})
+            expected += HexOf(odd.ContentOf(name), algorithm) + " *" + name + "\r\n";
+        const Outcome matched =
+            RunFromBatch(dir, odd.folder, word + std::string(" x* y* nul* con*"));
+        EXPECT_EQ(matched.out, expected);
+        EXPECT_EQ(matched.err, "");
+        EXPECT_EQ(matched.exitCode, 0);
+    }
+
+    // /check reads a checksum file that names them all, from the current folder, and prints each
+    // name as its line gives it, as md5sum -c does.
+    std::string sums, checked;
+    for (const OddName& row : odd.files) {
+        sums += HexOf(odd.ContentOf(row.reaches), TDigestAlgorithm::Md5) + " *" + row.name + "\n";
+        checked += row.name + ": OK\r\n";
+    }
+    dir.File("odd\\sums.md5", sums);
+    const Outcome check = RunFromBatch(dir, odd.folder, "/check sums.md5");
+    EXPECT_EQ(check.out, checked);
+    EXPECT_EQ(check.err, "");
+    EXPECT_EQ(check.exitCode, 0);
+}
+
+TEST(CommandLine, StampReachesTheNamedFilesTheMatchesAndNeverWhatALinkPointsTo) {
+    TempDir dir;
+    const OddNames odd(dir, "odd");
+    std::cout << "file link: " << (odd.fileLinkKind ? odd.fileLinkKind : "none")
+              << "; folder link: " << (odd.folderLinkKind ? odd.folderLinkKind : "none") << "\n";
+    struct Case {
+        std::string arguments;
+        std::vector<std::string> stamped;
+    };
+    std::vector<Case> cases = {
+        {"x. \"y \" nul.txt con.txt", {"x.", "y ", "nul.txt", "con.txt"}},
+        {"x* nul*", {"x.", "x", "nul.txt"}},
+        {"/recurse x. \"y \" nul.txt con.txt", {"x.", "y ", "nul.txt", "con.txt"}},
+        {"BIG.BIN", {"big.bin"}},
+        {"hard.bin /recurse", {"big.bin"}},
+    };
+    if (!odd.fileLink.empty()) {
+        cases.push_back({odd.fileLink, {"big.bin"}});  // opened by its name, as a drop's file
+        // With /recurse the link itself, never its target, where the system shows a link.
+        const bool shown = IsLinkNow(odd.Path(odd.fileLink));
+        cases.push_back({odd.fileLink + " /recurse",
+                         shown ? std::vector<std::string>{} : std::vector<std::string>{"big.bin"}});
+    }
+    if (!odd.folderLink.empty()) {
+        cases.push_back({odd.folderLink, {"outside"}});
+        cases.push_back({"/recurse " + odd.folderLink, {}});  // never entered
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        MakeAllOld(odd);
+        const Outcome outcome =
+            RunFromBatch(dir, odd.folder, "/stamp " + std::string(kMoment) + " " + c.arguments);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(StampedOf(odd), c.stamped);
+    }
+}
+
+TEST(CommandLine, TheCommandsOwnOutputFileIsPassedOverAndALogBeingWrittenIsRead) {
+    TempDir dir;
+    const std::string files = WriteFixtures(dir);
+    // cmd opens sums.md5 for the output before the command runs; the wildcard matches it.
+    const std::string batch =
+        dir.File("sums.cmd", "@cd /d \"" + files + "\"\r\n@\"" + ProgramFolder() +
+                                 "varrow\" /md5 * > sums.md5 2> errors.txt\r\n@>\"" +
+                                 dir.Path("rc.txt") + "\" echo %ERRORLEVEL%\r\n");
+    RunToEnd(L"cmd.exe /c \"\"" + Utf8ToWide(batch) + L"\"\"", files);
+    EXPECT_EQ(ContentOf(dir.Path("rc.txt")), "0\r\n");
+    // Not even the errors file, which matched too.
+    EXPECT_EQ(ContentOf(dir.Path("files\\sums.md5")), WithCrlf(k_md5sum_output));
+    EXPECT_EQ(ContentOf(dir.Path("files\\errors.txt")), "");
+
+    // Another program writes a log and lets others read it.
+    const std::string log = dir.File("files\\log.txt", "abc");
+    const HANDLE writer = ::CreateFileW(SystemPath(log).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    const Outcome outcome = RunFromBatch(dir, files, "/md5 log.txt");
+    ::CloseHandle(writer);
+    EXPECT_EQ(outcome.out, Md5sumOf("abc.txt") + " *log.txt\r\n");
+    EXPECT_EQ(outcome.exitCode, 0);
 }

@@ -51,14 +51,15 @@ struct FakeFile {
 class FakeFiles {
   public:
     std::map<std::string, FakeFile> files;
-    // Second names: the same file reached another way (a hard link, another spelling).
-    std::map<std::string, std::string> aliases;
+    // Other names of a file: a link's or another spelling's, to the name in files.
+    std::map<std::string, std::string> otherNames;
     std::atomic<int> alive{0};
     std::function<void(const std::string&)> onOpenFailure;
 
     StreamOpener Opener() {
         return [this](const std::string& name) -> std::unique_ptr<TStream> {
-            const FakeFile& file = files.at(aliases.count(name) ? aliases.at(name) : name);
+            const auto other = otherNames.find(name);
+            const FakeFile& file = files.at(other == otherNames.end() ? name : other->second);
             if (!file.opens) {
                 if (onOpenFailure)
                     onOpenFailure(name);
@@ -302,6 +303,62 @@ TEST_P(DigestEngine, AStopLeavesWholeEntriesNoWorkerAndNoOpenFile) {
     }
 }
 
+TEST_P(DigestEngine, OneFileUnderSeveralNamesIsOpenedInTurnAndAnotherProgramsHoldIsReported) {
+    // Large enough that a worker still holds it when the others try its other names.
+    const std::string big = PatternBytes(600000), small = PatternBytes(100);
+    const TStringList names{"big", "hard", "sym", "big", "BIG", "after"};
+    for (int threads : {2, 4, 8}) {
+        SCOPED_TRACE(threads);
+        FakeFiles fake;
+        fake.files["big"].bytes = big;
+        fake.files["after"].bytes = small;
+        fake.files["held"].bytes = small;
+        for (const char* other : {"hard", "sym", "BIG"})
+            fake.otherNames[other] = "big";
+        // A drop: every name listed, the twins each in turn.
+        TStringList lines;
+        ListDigests(names, lines, fake.Opener(), NoProgress(), Threads(threads));
+        std::vector<std::string> expected;
+        for (const std::string& name : names.Lines()) {
+            expected.push_back(name);
+            expected.push_back(HexOf(name == "after" ? small : big));
+        }
+        EXPECT_EQ(lines.Lines(), expected);
+        EXPECT_EQ(fake.alive, 0);
+
+        // Another program holds a file: that one fails with the sharing violation once nothing
+        // of the run's own is in hand, and the rest are still digested.
+        fake.files["held"].openNow = 1;
+        std::vector<TDigestItem> items;
+        for (const char* name : {"big", "hard", "held", "sym", "after"})
+            items.push_back({name, TDigestAlgorithm::Md5});
+        TDigestRunOptions options;
+        options.threads = threads;
+        options.failures = TDigestFailures::ReportEach;
+        std::vector<std::string> seen;
+        RunDigests(items, fake.Opener(), options, nullptr, NoProgress(), [&](TDigestEvent& e) {
+            if (e.kind == TDigestEvent::TKind::Finished)
+                seen.push_back(e.outcome.kind == TDigestOutcome::TKind::Digest
+                                   ? e.outcome.hex
+                                   : e.outcome.message + " " +
+                                         std::to_string(e.outcome.systemCode));
+        });
+        EXPECT_EQ(seen,
+                  (std::vector<std::string>{HexOf(big), HexOf(big), "sharing violation held 32",
+                                            HexOf(big), HexOf(small)}));
+        EXPECT_EQ(fake.alive, 0);
+
+        // A drop stops at it, with what came before listed.
+        TStringList dropLines;
+        EXPECT_THROW(ListDigests(TStringList{"big", "hard", "held", "after"}, dropLines,
+                                 fake.Opener(), NoProgress(), Threads(threads)),
+                     EFOpenError);
+        EXPECT_EQ(dropLines.Lines(),
+                  (std::vector<std::string>{"big", HexOf(big), "hard", HexOf(big)}));
+        EXPECT_EQ(fake.alive, 0);
+    }
+}
+
 TEST(DigestEngineThreads, ThreadsFollowTheCoresUpToEightAndOneOnASeekingDisk) {
     EXPECT_EQ(DigestThreadCount(2, false, 100), 2);
     EXPECT_EQ(DigestThreadCount(32, false, 100), 8);
@@ -309,6 +366,43 @@ TEST(DigestEngineThreads, ThreadsFollowTheCoresUpToEightAndOneOnASeekingDisk) {
     EXPECT_EQ(DigestThreadCount(8, true, 100), 1);
     EXPECT_EQ(DigestThreadCount(8, false, 3), 3);
     EXPECT_EQ(DigestThreadCount(2, true, 100, 4), 4);  // asked for by a benchmark
+}
+
+TEST(DigestEngineThreads, WorkersAddedToARunningRunTakeTheItemsStillWaiting) {
+    // The first two files wait at a gate: one worker holds one of them, two hold both. SHA-256,
+    // which a worker digests one file at a time (MD5 may take several into lanes).
+    FakeFiles fake;
+    Gate gate;
+    std::vector<TDigestItem> items;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = std::to_string(i);
+        fake.files[name].bytes = PatternBytes(1000 + i);
+        if (i < 2)
+            fake.files[name].waitAt = &gate;
+        items.push_back({name, TDigestAlgorithm::Sha256});
+    }
+    TDigestRunOptions options;
+    options.threads = 1;
+    TDigestRun run(items, fake.Opener(), options);
+    run.AddWorkers(2);
+    run.AddWorkers(1);  // never fewer
+    // Both gated files open at once only with the second worker; a missing one hangs no test.
+    for (int i = 0; i < 10'000 && fake.alive < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(fake.alive, 2);
+    gate.Open();
+    std::vector<std::string> finished;
+    while (!run.Done()) {
+        while (std::optional<TDigestEvent> event = run.Take())
+            if (event->kind == TDigestEvent::TKind::Finished)
+                finished.push_back(event->outcome.hex);
+        run.WaitForNews(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(finished.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        MemoryStream stream(fake.files[items[i].name].bytes);
+        EXPECT_EQ(finished[i], HexDigestOfStream(stream, TDigestAlgorithm::Sha256));
+    }
 }
 
 TEST_P(DigestEngine, MixedAlgorithmsAndOneFileUnderTwoNamesListInOrderForAnyWorkerCount) {
@@ -327,16 +421,16 @@ TEST_P(DigestEngine, MixedAlgorithmsAndOneFileUnderTwoNamesListInOrderForAnyWork
             i % 7 == 3 ? TDigestAlgorithm::Sha256 : TDigestAlgorithm::Md5;
         items.push_back({name, algorithm});
         // f10's file again under another name, while f10 may still be in a lane of the same
-        // worker: opened with no sharing, the second open fails until the first is closed.
+        // worker or in another's hand: opened with no sharing, the second open fails until the
+        // first is closed, and then waits for it.
         if (i == 12)
             items.push_back({"alias of f10", TDigestAlgorithm::Md5});
     }
-    fake.aliases["alias of f10"] = "f10";
+    fake.otherNames["alias of f10"] = "f10";
     for (const TDigestItem& item : items) {
-        MemoryStream stream(fake.files[fake.aliases.count(item.name) ? "f10" : item.name].bytes);
+        MemoryStream stream(fake.files[fake.otherNames.count(item.name) ? "f10" : item.name].bytes);
         expected.push_back(HexDigestOfStream(stream, item.algorithm));
     }
-    // One worker: the second name can only wait for its own lanes.
     for (int threads : {1, 2, 3}) {
         SCOPED_TRACE(threads);
         TDigestRunOptions options;
@@ -349,13 +443,8 @@ TEST_P(DigestEngine, MixedAlgorithmsAndOneFileUnderTwoNamesListInOrderForAnyWork
                                                                                : e.outcome.message);
         });
         ASSERT_EQ(seen.size(), expected.size());
-        for (std::size_t i = 0; i < seen.size(); ++i) {
-            // With more workers, another may hold one name's file when the other is opened: a
-            // sharing violation for whichever comes second, as for any program that holds it.
-            if (threads == 1 || (items[i].name != "alias of f10" && items[i].name != "f10")) {
-                EXPECT_EQ(seen[i], expected[i]) << items[i].name;
-            }
-        }
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            EXPECT_EQ(seen[i], expected[i]) << items[i].name;
         EXPECT_EQ(fake.alive, 0);
     }
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include "digest/file_digest_run.h"
+#include "digest/seek_penalty.h"
 #include "framework/exceptions.h"
 #include "tests/support/temp_dir.h"
 
@@ -71,4 +76,97 @@ TEST(FileDigests, ASparseFileOverFourGibibytesIsDigestedWhole) {
     ListFileDigests(TStringList{big}, lines);
     // 2^32 + 65 zero bytes, from md5sum.
     EXPECT_EQ(lines.Lines(), (std::vector<std::string>{big, "6ae96928b07744bdabfe9dd4ce7b7767"}));
+}
+
+TEST(FileDigestRun, ListsOverThousandsOfFoldersStartAtOnceWhileTheirDisksAreAskedAbout) {
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one core: one worker, and nothing to ask";
+    TempDir dir;
+    std::vector<TDigestItem> items;
+    for (int i = 0; i < 2100; ++i) {
+        const std::string folder = std::string("d").append(std::to_string(i));
+        dir.Folder(folder);
+        items.push_back({dir.File(folder + "\\f.txt", "abc"), TDigestAlgorithm::Md5});
+    }
+    // The question about the disks answers only once the first file has been reported, or
+    // after a minute so that a run that waits for the answer first still ends, and fails.
+    const HANDLE firstReported = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> askedOnAnotherThread{false}, answeredBeforeTheFirst{false};
+    const DWORD windowThread = ::GetCurrentThreadId();
+    const SeekingDiskQuestion ask = [&](const std::vector<std::string>& names,
+                                        const std::function<bool()>&) {
+        askedOnAnotherThread = ::GetCurrentThreadId() != windowThread && names.size() == 2100;
+        answeredBeforeTheFirst = ::WaitForSingleObject(firstReported, 60'000) != WAIT_OBJECT_0;
+        return false;
+    };
+    // The window's turns, the ones that see Esc, come before the answer too: the first file
+    // opens only after one.
+    struct Turns : TProgress {
+        HANDLE answered, turned;
+        int beforeTheFirst = 0;
+        void Advance(std::int64_t) override {
+            if (::WaitForSingleObject(answered, 0) != WAIT_OBJECT_0)
+                ++beforeTheFirst;
+            ::SetEvent(turned);
+        }
+    } turns;
+    turns.answered = firstReported;
+    turns.turned = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const std::string first = items.front().name;
+    const StreamOpener open = [&](const std::string& name) {
+        if (name == first)
+            ::WaitForSingleObject(turns.turned, 60'000);
+        return SequentialFileOpener()(name);
+    };
+    int reported = 0;
+    RunFileDigests(
+        items, TDigestFailures::ReportEach, turns,
+        [&](TDigestEvent& event) {
+            if (event.kind != TDigestEvent::TKind::Finished)
+                return;
+            EXPECT_EQ(event.outcome.hex, kAbcMd5);
+            ++reported;
+            ::SetEvent(firstReported);
+        },
+        open, ask);
+    ::CloseHandle(turns.turned);
+    ::CloseHandle(firstReported);
+    EXPECT_EQ(reported, 2100);
+    EXPECT_TRUE(askedOnAnotherThread);
+    EXPECT_FALSE(answeredBeforeTheFirst);
+    EXPECT_GT(turns.beforeTheFirst, 0);
+}
+
+TEST(FileDigestRun, EachFoldersVolumeIsLookedUpOnceAndEachVolumeAskedOnce) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 2100; ++i)
+        for (const char* file : {"a", "b"})
+            names.push_back(std::string(i % 2 == 0 ? "C:\\d" : "E:\\d")
+                                .append(std::to_string(i))
+                                .append("\\")
+                                .append(file));
+    std::vector<std::wstring> lookedUp, asked;
+    TVolumeQuestions questions;
+    questions.mountPointOf = [&](const std::wstring& path) {
+        lookedUp.push_back(path);
+        EXPECT_TRUE(path.ends_with(L"\\")) << "a folder, never the file a worker may hold";
+        return path.substr(0, 7);  // "\\?\C:\"
+    };
+    questions.seeks = [&](const std::wstring& mountPoint) {
+        asked.push_back(mountPoint);
+        return false;
+    };
+    EXPECT_FALSE(AnyOnASeekingDisk(names, {}, questions));
+    EXPECT_EQ(lookedUp.size(), 2100u);
+    EXPECT_EQ(asked, (std::vector<std::wstring>{L"\\\\?\\C:\\", L"\\\\?\\E:\\"}));
+
+    // A seeking volume ends the asking; so does an answer no longer wanted.
+    questions.seeks = [](const std::wstring& mountPoint) { return mountPoint[4] == L'E'; };
+    lookedUp.clear();
+    EXPECT_TRUE(AnyOnASeekingDisk(names, {}, questions));
+    EXPECT_EQ(lookedUp.size(), 2u);
+    lookedUp.clear();
+    EXPECT_FALSE(AnyOnASeekingDisk(
+        names, [] { return false; }, questions));
+    EXPECT_TRUE(lookedUp.empty());
 }

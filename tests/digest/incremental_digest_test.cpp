@@ -9,9 +9,10 @@
 
 TEST(IncrementalDigest, AnySplitGivesTheWholeStreamDigestAcrossThePaddingBorders) {
     std::mt19937 random(17);
-    for (TDigestAlgorithm algorithm : {TDigestAlgorithm::Md5, TDigestAlgorithm::Sha256}) {
+    for (TDigestAlgorithm algorithm : kDigestAlgorithms) {
         const std::unique_ptr<TIncrementalDigest> digest = NewIncrementalDigest(algorithm);
-        for (std::size_t length : {0u, 1u, 55u, 56u, 63u, 64u, 65u, 119u, 120u, 128u, 70001u}) {
+        for (std::size_t length : {0u, 1u, 55u, 56u, 63u, 64u, 65u, 111u, 112u, 119u, 120u, 127u,
+                                   128u, 129u, 239u, 240u, 256u, 70001u}) {
             const std::string message = PatternBytes(length);
             MemoryStream stream(message);
             const std::string expected = HexDigestOfStream(stream, algorithm);

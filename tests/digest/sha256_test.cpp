@@ -11,6 +11,7 @@
 #include "digest/sha256_transform.h"
 #include "framework/exceptions.h"
 #include "tests/digest/buffered_memory_streams.h"
+#include "tests/digest/incremental_hex.h"
 #include "tests/digest/sha256_reference.h"
 #include "tests/support/memory_stream.h"
 
@@ -19,19 +20,6 @@ namespace {
 std::string Sha256Hex(TStream& stream) {
     THashSha256 sha256;
     return THash::BytesToLowerHex(sha256.DigestOfStream(stream));
-}
-
-// bytes handed to the incremental digest in pieces of random sizes up to maxPiece.
-std::string IncrementalHex(TDigestAlgorithm algorithm, const std::string& bytes,
-                           std::size_t maxPiece, std::mt19937& random) {
-    const std::unique_ptr<TIncrementalDigest> digest = NewIncrementalDigest(algorithm);
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t piece =
-            std::min<std::size_t>(random() % (maxPiece + 1), bytes.size() - at);
-        digest->Update(bytes.data() + at, piece);
-        at += piece;
-    }
-    return digest->FinalHex();
 }
 
 // Forces the test's transform for the test's duration; skips, saying so, where the processor
@@ -166,7 +154,7 @@ TEST(Sha256, FinalAndDigestOfStreamEachStartANewMessage) {
 
 TEST(AnyDigest, StreamAndPiecesAgreeForEveryAlgorithm) {
     std::mt19937 random(2026);
-    for (const TDigestAlgorithm algorithm : {TDigestAlgorithm::Md5, TDigestAlgorithm::Sha256}) {
+    for (const TDigestAlgorithm algorithm : kDigestAlgorithms) {
         SCOPED_TRACE(AlgorithmTag(algorithm));
         const std::unique_ptr<TIncrementalDigest> digest = NewIncrementalDigest(algorithm);
         EXPECT_EQ(digest->Algorithm(), algorithm);

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "digest/fastest_transform.h"
+#include "digest/crc32_transform.h"
 #include "digest/md5_transform.h"
+#include "digest/sha1_transform.h"
 #include "digest/sha256_transform.h"
+#include "digest/sha512_transform.h"
 
 namespace {
 
@@ -40,8 +43,28 @@ TEST(TransformChoice, ChosenTransformsRunHereAndForcingOneLeavesTheChoiceAsItWas
     const TSha256Transform sha256 = ChosenSha256Transform();
     EXPECT_TRUE(sha256 == TSha256Transform::Portable || ShaNiUsable())
         << Sha256TransformName(sha256);
-    std::cout << "chosen here: MD5 " << Md5TransformName(md5) << ", SHA-256 "
-              << Sha256TransformName(sha256) << '\n';
+    const TSha1Transform sha1 = ChosenSha1Transform();
+    EXPECT_TRUE(sha1 == TSha1Transform::Portable || ShaNiUsable()) << Sha1TransformName(sha1);
+    const TSha512Transform sha512 = ChosenSha512Transform();
+    EXPECT_TRUE(sha512 == TSha512Transform::Portable || Avx2Usable())
+        << Sha512TransformName(sha512);
+    const TCrc32Transform crc32 = ChosenCrc32Transform();
+    EXPECT_TRUE(crc32 == TCrc32Transform::Portable ||
+                (crc32 == TCrc32Transform::Clmul && ClmulUsable()) || VpclmulUsable())
+        << Crc32TransformName(crc32);
+    std::cout << "chosen here: MD5 " << Md5TransformName(md5) << ", SHA-1 "
+              << Sha1TransformName(sha1) << ", SHA-256 " << Sha256TransformName(sha256)
+              << ", SHA-512 " << Sha512TransformName(sha512) << ", CRC32 "
+              << Crc32TransformName(crc32) << '\n';
+
+    // A transform the processor lacks is refused, and the one in force stays.
+    const TCrc32Transform crcBefore = ActiveCrc32Transform();
+    EXPECT_EQ(UseCrc32Transform(TCrc32Transform::Avx512Clmul), VpclmulUsable());
+    EXPECT_EQ(Crc32() == &Crc32Avx512Clmul, VpclmulUsable());
+    ASSERT_TRUE(UseCrc32Transform(TCrc32Transform::Portable));
+    EXPECT_EQ(Crc32(), &Crc32Portable);
+    EXPECT_EQ(ChosenCrc32Transform(), crc32);
+    UseCrc32Transform(crcBefore);
 
     const TSha256Transform before = ActiveSha256Transform();
     ASSERT_TRUE(UseSha256Transform(TSha256Transform::Portable));

@@ -160,3 +160,43 @@ TEST(PathForMessages, AnExactPathAsGivenOtherwiseTheSystemsFullPath) {
         EXPECT_EQ(PathForMessages(c.name, system.Maker()), c.shown);
     }
 }
+
+TEST(TypedNameFullPath, TheFolderPartAsTheSystemResolvesItAndTheLastPartExactlyAsTyped) {
+    const struct {
+        const char* what;
+        std::u16string name;
+        std::u16string asked;  // what the system is asked for a full path of; none: nothing
+        std::u16string systemFullPath;  // its answer
+        std::u16string path;
+    } cases[] = {
+        {"trailing dot", u"x.", u".\\", u"C:\\work\\", u"C:\\work\\x."},
+        {"trailing blank", u"y ", u".\\", u"C:\\work\\", u"C:\\work\\y "},
+        {"device name with an extension", u"nul.txt", u".\\", u"C:\\work\\", u"C:\\work\\nul.txt"},
+        {"dot part before it", u".\\con.txt", u".\\", u"C:\\work\\", u"C:\\work\\con.txt"},
+        {"up a folder, forward slash", u"../sub/x.", u"../sub/", u"C:\\sub\\", u"C:\\sub\\x."},
+        {"the drive's current folder", u"D:y ", u"D:", u"D:\\d", u"D:\\d\\y "},
+        {"the root of the current drive", u"\\x.", u"\\", u"C:\\", u"C:\\x."},
+        {"a wildcard stays for the listing", u"sub\\x*.", u"sub\\", u"C:\\work\\sub\\",
+         u"C:\\work\\sub\\x*."},
+        {"a folder by dots", u"sub\\..", u"sub\\..", u"C:\\work", u"C:\\work"},
+        {"the current folder", u".", u".", u"C:\\work", u"C:\\work"},
+        {"a folder ending in a separator", u"sub\\", u"sub\\", u"C:\\work\\sub\\",
+         u"C:\\work\\sub\\"},
+        {"no full path", u"x.", u".\\", u"", u"x."},
+        {"an exact full path stays", u"C:\\a\\nul.txt", u"", u"", u"C:\\a\\nul.txt"},
+        {"a device form stays", u"\\\\?\\C:\\a.", u"", u"", u"\\\\?\\C:\\a."},
+        {"U+0000 stays, for the open to refuse", std::u16string(u"a\0b", 3), u"", u"",
+         std::u16string(u"a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSystem system(c.systemFullPath);
+        EXPECT_EQ(TypedNameFullPath(c.name, system.Maker()), c.path);
+        EXPECT_EQ(system.asked,
+                  c.asked.empty() ? std::vector<std::u16string>{} : std::vector{c.asked});
+        // What it makes opens as itself: an exact full path goes to the system unresolved.
+        if (!c.systemFullPath.empty() && c.path.find(u'*') == std::u16string::npos) {
+            EXPECT_TRUE(IsExactFullPath(c.path)) << Narrow(c.path);
+        }
+    }
+}

@@ -120,6 +120,72 @@ TEST_F(StampUndoTest, ADropThatChangesNothingKeepsTheLastDropsRecord) {
     EXPECT_TIMES(files[1], before[1]);
 }
 
+TEST_F(StampUndoTest, OnlyTheTimesTheDropSetGoBackAndTheOthersKeepWhatTheyBecameSince) {
+    const ULONGLONG later = UtcFileTime(2025, 1, 2, 3, 4, 5) + 1'234'567;
+    const FileTimes old = before[0];
+    // changedSince: the times that changed after the drop, 0 where a time stayed as it left it.
+    struct Case {
+        StampTimes set;
+        FileTimes changedSince, expected;
+    };
+    std::vector<Case> cases = {
+        {{false, false, true}, {0, 0, later}, {old.creation, old.access, later}},
+        {{false, true, false}, {0, later, 0}, {old.creation, later, old.write}},
+        {{false, true, true}, {0, 0, 0}, old},
+    };
+    // Where the file system keeps a creation time of its own, the same holds for it.
+    if (CreationTimeKept())
+        cases.push_back({{true, false, false}, {0, later, later}, {old.creation, later, later}});
+    for (const Case& c : cases) {
+        SetTimesOf(files[0], old);
+        StampObjects(TStringList{files[0]}, PackStampMoment(At(2024, 7, 15, 10)), {c.set, false},
+                     &record);
+        FileTimes now = TimesOf(files[0]);
+        for (auto time : {&FileTimes::creation, &FileTimes::access, &FileTimes::write}) {
+            if (c.changedSince.*time != 0)
+                now.*time = c.changedSince.*time;
+        }
+        SetTimesOf(files[0], now);
+        record.Restore();
+        EXPECT_TIMES(files[0], c.expected);
+    }
+}
+
+TEST_F(StampUndoTest, AnObjectChangedSinceTheDropIsLeftAloneAndNamedBesideTheFailures) {
+    const std::string d = OldFile("d.txt");
+    Stamp(TStringList{files[0], files[1], files[2], d});
+    // files[0]: read since, which set its access time; files[1]: another file under its name,
+    // with the very times the drop left (a copy that keeps times, an editor's save); d: gone.
+    const FileTimes readSince = TimesOf(files[0]);
+    SetTimesOf(files[0], {readSince.creation, readSince.access + 10'000'000, readSince.write});
+    const std::string replacement = dir.File("b.new", "other");
+    SetTimesOf(replacement, TimesOf(files[1]));
+    ASSERT_TRUE(::MoveFileExW(SystemPath(replacement).c_str(), SystemPath(files[1]).c_str(),
+                              MOVEFILE_REPLACE_EXISTING));
+    const FileTimes replaced = TimesOf(files[1]);
+    ASSERT_TRUE(::DeleteFileW(SystemPath(d).c_str()));
+    try {
+        record.Restore();
+        FAIL() << "no report";
+    } catch (const EUndoError& e) {
+        // Undone last first: the replaced file is the first changed one met.
+        EXPECT_EQ(e.Message(),
+                  "ファイル \"" + files[1] +
+                      "\" は日時の変更の後に別のファイルに置き換えられているため、元に戻しません"
+                      "でした\n"
+                      "ファイル \"" +
+                      d + "\". " + SystemErrorText(ERROR_FILE_NOT_FOUND) +
+                      " の日時を元に戻せません\n"
+                      "全 4 個のうち 2 個は変更されていたため元に戻さず、1 個の日時を元に戻せません"
+                      "でした");
+    }
+    EXPECT_EQ(TimesOf(files[0]).access, readSince.access + 10'000'000);
+    EXPECT_TIMES(files[1], replaced);
+    EXPECT_EQ(ContentOf(files[1]), "other");
+    EXPECT_TIMES(files[2], before[2]);
+    EXPECT_TRUE(record.Empty());
+}
+
 TEST_F(StampUndoTest, AStopDuringTheUndoKeepsWhatIsNotYetRestored) {
     Stamp(Names());
     struct StopAtSecond : TProgress {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <map>
 
 #include "framework/application.h"
@@ -155,6 +157,28 @@ std::string WindowText(HWND window) {
     return WideToUtf8(text);
 }
 
+RECT RectInParent(HWND window) {
+    RECT r;
+    ::GetWindowRect(window, &r);
+    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void ExpectLastLinesFromTheirStart(HWND memo, const std::string& when) {
+    EXPECT_EQ(::GetScrollPos(memo, SB_HORZ), 0) << when;
+    const auto first = static_cast<WPARAM>(::SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0));
+    const LRESULT firstShown =
+        ::SendMessageW(memo, EM_POSFROMCHAR, ::SendMessageW(memo, EM_LINEINDEX, first, 0), 0);
+    EXPECT_GE(static_cast<short>(LOWORD(firstShown)), 0) << when;
+    const LRESULT lastLine = ::SendMessageW(memo, EM_GETLINECOUNT, 0, 0) - 1;
+    const LRESULT lastShown =
+        ::SendMessageW(memo, EM_POSFROMCHAR, ::SendMessageW(memo, EM_LINEINDEX, lastLine, 0), 0);
+    RECT client;
+    ::GetClientRect(memo, &client);
+    EXPECT_GE(static_cast<short>(HIWORD(lastShown)), 0) << when;
+    EXPECT_LT(static_cast<short>(HIWORD(lastShown)), client.bottom) << when;
+}
+
 std::string BesideTheTests(const char* name) {
     wchar_t path[MAX_PATH];
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -206,6 +230,38 @@ void SendMouseClick(HWND window) {
 
 void SendRightClick(HWND window) {
     SendClick(window, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+}
+
+void DragWithTheMouse(POINT from, POINT to) {
+    // Another hand moves the mouse while this thread's loop takes what it does, as the system's
+    // sizing and moving loops take it, step by step.
+    std::atomic<bool> done{false};
+    std::thread hand([&] {
+        const auto send = [](POINT at, DWORD flags) {
+            const int width = ::GetSystemMetrics(SM_CXSCREEN);
+            const int height = ::GetSystemMetrics(SM_CYSCREEN);
+            INPUT input{};
+            input.type = INPUT_MOUSE;
+            input.mi.dx = MulDiv(at.x, 65535, width - 1);
+            input.mi.dy = MulDiv(at.y, 65535, height - 1);
+            input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+            ::SendInput(1, &input, sizeof input);
+            ::Sleep(40);
+        };
+        send(from, MOUSEEVENTF_MOVE);
+        send(from, MOUSEEVENTF_LEFTDOWN);
+        constexpr int kSteps = 8;
+        for (int step = 1; step <= kSteps; ++step) {
+            send({from.x + (to.x - from.x) * step / kSteps,
+                  from.y + (to.y - from.y) * step / kSteps},
+                 MOUSEEVENTF_MOVE);
+        }
+        send(to, MOUSEEVENTF_LEFTUP);
+        done = true;
+    });
+    RunLoopUntil([&] { return done.load(); }, 10000);
+    hand.join();
+    RunLoopUntilIdle();
 }
 
 void SendKeys(WORD key, std::initializer_list<WORD> modifiers) {

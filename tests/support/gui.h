@@ -48,6 +48,10 @@ class WhileModal {
 HWND FindThreadDialog(HWND except = nullptr);
 // The whole text of a window, as UTF-8.
 std::string WindowText(HWND window);
+// A control's place in its parent's client area.
+RECT RectInParent(HWND window);
+// Expects the list (a multi-line text box) to show its last line, from the first column.
+void ExpectLastLinesFromTheirStart(HWND memo, const std::string& when);
 // The full path of a file in the folder of the running test program.
 std::string BesideTheTests(const char* name);
 // Dispatches what is waiting.
@@ -63,6 +67,9 @@ POINT CloseButtonOf(HWND window);
 void ClickWithTheMouse(HWND window);
 // A right click in the middle of a window through the system's mouse input.
 void SendRightClick(HWND window);
+// A drag with the left button held from one point of the screen to another, in a few steps,
+// through the system's mouse input; the application's loop runs meanwhile and after it.
+void DragWithTheMouse(POINT from, POINT to);
 
 // A key chord through the system's keyboard input, as the user's hand makes it: the modifiers go
 // down, the key goes down and up, the modifiers come up. It reaches whatever window of the

@@ -1,6 +1,7 @@
 // libFuzzer target for the checksum-file reader: any bytes must give a checklist or a refusal,
 // never a crash; every checklist must hold only well-formed items; and writing the items out
-// again must read back as the same items.
+// again must read back as the same items. Each input is read twice: as a file of sums and as an
+// .sfv file, whose lines are tried in another order.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr std::string_view kSumsFile = R"(C:\sums\checksums.md5)";
+constexpr std::string_view kSumsFiles[] = {R"(C:\sums\checksums.md5)", R"(C:\sums\checksums.sfv)"};
 
 // Any bytes to UTF-8, as a single-byte code page does: every byte a character of its own.
 std::string Latin1(std::string_view bytes) {
@@ -52,17 +53,31 @@ bool HasDotComponent(std::string_view name) {
     return name.ends_with("\\.") || name.ends_with("\\..") || name.find('/') != name.npos;
 }
 
-}  // namespace
+// A character that Windows forbids in a name part, past the drive's "C:".
+bool HasForbiddenCharacter(std::string_view fullName) {
+    const std::size_t from = fullName.size() > 1 && fullName[1] == ':' ? 2 : 0;
+    for (char c : fullName.substr(from))
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view(":*?\"<>|").find(c) != std::string_view::npos)
+            return true;
+    return false;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+void ReadWriteAndReadAgain(std::string_view bytes, std::string_view kSumsFile) {
     TChecklist checklist;
     try {
         checklist = ReadChecklist(bytes, kSumsFile, Latin1);
     } catch (const EChecksumFileError&) {
-        return 0;
+        return;
     }
     Require(!checklist.items.empty());
+    Require(checklist.unreadable.size() ==
+            std::min(checklist.unreadableLines, kMaxKeptUnreadableLines));
+    for (std::size_t i = 0; i < checklist.unreadable.size(); ++i) {
+        Require(!checklist.unreadable[i].reason.empty() && checklist.unreadable[i].lineNumber > 0);
+        Require(i == 0 ||
+                checklist.unreadable[i - 1].lineNumber < checklist.unreadable[i].lineNumber);
+    }
 
     std::vector<TChecksumEntry> entries;
     for (const TChecklistItem& item : checklist.items) {
@@ -73,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(item.fullName.starts_with("C:\\") || item.fullName.starts_with("\\\\") ||
                 (item.fullName.size() > 2 && item.fullName[1] == ':' && item.fullName[2] == '\\'));
         Require(!HasDotComponent(item.fullName));
+        Require(!HasForbiddenCharacter(item.fullName));
         entries.push_back({item.fullName, item.algorithm, item.expectedHex});
     }
 
@@ -82,16 +98,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t start = 0; start < written.size();) {
         const std::size_t end = written.find("\r\n", start);
         if (end - start > kMaxChecksumLineBytes)
-            return 0;
+            return;
         start = end + 2;
     }
     const TChecklist again = ReadChecklist(written, kSumsFile, Latin1);
     Require(again.unreadableLines == 0);
     Require(again.items.size() == entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        Require(again.items[i].fullName == entries[i].name);
+        // A name in the checksum file's folder, spelt in another case, is written relative and
+        // comes back in the folder's own spelling: the same file on Windows, not another.
+        Require(again.items[i].fullName == entries[i].name ||
+                AsciiFolderNamesEqual(again.items[i].fullName, entries[i].name));
         Require(again.items[i].algorithm == entries[i].algorithm);
         Require(again.items[i].expectedHex == entries[i].hex);
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    for (std::string_view sumsFile : kSumsFiles)
+        ReadWriteAndReadAgain(bytes, sumsFile);
     return 0;
 }

@@ -1,0 +1,31 @@
+#include "digest/folder_files.h"
+
+#include "stamp/stamp_plan.h"
+
+std::vector<TListedName> FilesToDigest(const TStrings& names, bool folderContents, bool goOn,
+                                       TProgress& progress) {
+    std::vector<TListedName> files;
+    for (int i = 0; i < names.Count(); ++i) {
+        if (!folderContents) {
+            files.push_back({names[i], std::nullopt});
+            continue;
+        }
+        try {
+            // A name that is no folder comes back as a file, to be opened as any other.
+            for (StampItem& item : PlanStamp(TStringList{names[i]}, true, progress)) {
+                if (item.kind == StampKind::File)
+                    files.push_back({std::move(item.name), std::nullopt});
+            }
+        } catch (const EFolderListError& e) {
+            TDigestOutcome failed;
+            failed.kind = TDigestOutcome::TKind::OpenFailed;
+            failed.error = std::current_exception();
+            failed.message = e.Message();
+            failed.systemCode = e.SystemCode();
+            files.push_back({names[i], std::move(failed)});
+            if (!goOn)
+                break;
+        }
+    }
+    return files;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The files a name given for digests stands for: the name itself, or, for a folder whose
+// contents are asked for, the files inside it.
+#include <vector>
+
+#include "digest/going_on_listing.h"
+#include "framework/progress.h"
+#include "framework/string_list.h"
+
+// Each name in order, as it is; with folderContents, a folder in its place is replaced by every
+// file inside it, as the stamping walk finds them (depth first, in name order, links passed over
+// and never entered), the folders themselves not listed. A folder that cannot be walked stands
+// there as a failed name (its error, with the system's code) and, unless goOn, ends the list.
+// Gives progress a turn at every entry, so a long walk can be stopped.
+std::vector<TListedName> FilesToDigest(const TStrings& names, bool folderContents, bool goOn,
+                                       TProgress& progress = NoProgress());
