@@ -91,7 +91,8 @@ void TDigestRun::WorkInLanes(const TMd5LaneKernels& kernels) {
         }
         if (lanes.Busy() == 0) {
             if (aside >= 0) {
-                Digest(aside);
+                if (!GivesUp(aside))
+                    Digest(aside);
                 aside = -1;
                 continue;
             }
