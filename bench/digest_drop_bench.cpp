@@ -3,6 +3,7 @@
 // count is the program's own unless VARROW_DIGEST_THREADS says otherwise.
 //   digest_drop_bench ROUNDS FILE...   (a file "@LIST" names a file that lists names, one a line)
 #include <windows.h>
+#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,10 +13,18 @@
 #include <vector>
 
 #include "bench/bench_window.h"
+#include "digest/md5_lanes.h"
 #include "framework/application.h"
 #include "tests/support/gui.h"
 
 namespace {
+
+// The most memory the process has held at once, in MiB.
+double PeakMemoryMiB() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<double>(counters.PeakWorkingSetSize) / (1 << 20);
+}
 
 std::vector<std::string> Names(int argc, char** argv) {
     std::vector<std::string> names;
@@ -43,6 +52,8 @@ int main(int argc, char** argv) {
     const int rounds = std::atoi(argv[1]);
     const std::vector<std::string> names = Names(argc, argv);
     TfrmVarrow* form = ShowMainWindowForBench();
+    // What the window holds before any drop, so that what the drops add can be told apart.
+    const double peakBefore = PeakMemoryMiB();
 
     int listed = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -57,6 +68,15 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         PumpMessages();
     }
+    std::printf("peak_mib_before=%.1f peak_mib=%.1f\n", peakBefore, PeakMemoryMiB());
+    // The lane transforms the timing at the first digest chose, and their cost per call in
+    // units of the one-message transform's time for a block.
+    const TMd5LaneKernels lanes = ChosenMd5LaneKernels();
+    std::printf("lanes=");
+    for (int i = 0; i < lanes.count; ++i)
+        std::printf("%s%s:%.2f", i ? "," : "", Md5LanesTransformName(lanes.kernel[i].transform),
+                    lanes.kernel[i].relativeCost);
+    std::printf("%s\n", lanes.count ? "" : "none");
     const int expected = 2 * static_cast<int>(names.size());
     if (listed != expected)
         std::fprintf(stderr, "listed %d lines of %d\n", listed, expected);

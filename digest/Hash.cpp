@@ -23,3 +23,11 @@ std::string THash::BytesToLowerHex(std::span<const std::uint8_t> bytes) {
     }
     return hex;
 }
+
+std::string THash128::DigestToLowerHex(const TDigest& digest) {
+    std::uint8_t bytes[16];
+    const std::uint32_t words[] = {digest.A, digest.B, digest.C, digest.D};
+    for (int i = 0; i < 16; ++i)
+        bytes[i] = static_cast<std::uint8_t>(words[i / 4] >> (8 * (i % 4)));
+    return BytesToLowerHex(bytes);
+}

@@ -32,4 +32,6 @@ class THash128 : public THash {
 
     // 32 upper-case hexadecimal digits of the byte form.
     static std::string DigestToHex(const TDigest& digest);
+    // The same in lower case, as the digest listing and checksum files write it.
+    static std::string DigestToLowerHex(const TDigest& digest);
 };

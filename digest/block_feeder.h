@@ -40,18 +40,26 @@ class TBlockFeederOf {
     // the start of a new message.
     template <typename Compress>
     void Finish(TLengthOrder order, Compress&& compress) {
-        const std::uint64_t bits = messageBytes_ * 8;
+        PadMessage(pending_, pendingLength_, messageBytes_, order, compress);
+        Reset();
+    }
+
+    // Hands compress the last one or two blocks of a message of messageBytes bytes whose last
+    // pendingLength (< BlockSize) bytes, those after its last whole block, are at pending.
+    template <typename Compress>
+    static void PadMessage(const std::uint8_t* pending, std::size_t pendingLength,
+                           std::uint64_t messageBytes, TLengthOrder order, Compress&& compress) {
+        const std::uint64_t bits = messageBytes * 8;
         std::uint8_t tail[2 * BlockSize] = {};
-        std::memcpy(tail, pending_, pendingLength_);
-        tail[pendingLength_] = 0x80;
-        const std::size_t blocks = pendingLength_ + 1 + BlockSize / 8 > BlockSize ? 2 : 1;
+        std::memcpy(tail, pending, pendingLength);
+        tail[pendingLength] = 0x80;
+        const std::size_t blocks = pendingLength + 1 + BlockSize / 8 > BlockSize ? 2 : 1;
         std::uint8_t* length = tail + BlockSize * blocks - 8;
         for (int i = 0; i < 8; ++i) {
             const int shift = order == TLengthOrder::LittleEndian ? 8 * i : 56 - 8 * i;
             length[i] = static_cast<std::uint8_t>(bits >> shift);
         }
         compress(static_cast<const std::uint8_t*>(tail), blocks);
-        Reset();
     }
 
     // Drops what was fed since the last Finish.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "digest/digests.h"
+#include "digest/md5_lanes.h"
 #include "digest/stream_pieces.h"
 #include "framework/exceptions.h"
 #include "framework/progress.h"
@@ -15,7 +16,9 @@ namespace {
 constexpr std::chrono::milliseconds kDefaultWait{20};
 constexpr int kMostThreads = 8;
 
-TDigestOutcome Failure(TDigestOutcome::TKind kind, std::exception_ptr error) {
+}  // namespace
+
+TDigestOutcome TDigestRun::Failure(TDigestOutcome::TKind kind, std::exception_ptr error) {
     TDigestOutcome outcome;
     outcome.kind = kind;
     outcome.error = error;
@@ -31,8 +34,6 @@ TDigestOutcome Failure(TDigestOutcome::TKind kind, std::exception_ptr error) {
     return outcome;
 }
 
-}  // namespace
-
 TDigestRun::TDigestRun(std::vector<TDigestItem> items, StreamOpener open, TDigestRunOptions options)
     : items_(std::move(items)),
       open_(std::move(open)),
@@ -40,6 +41,7 @@ TDigestRun::TDigestRun(std::vector<TDigestItem> items, StreamOpener open, TDiges
       entries_(items_.size()),
       limit_(static_cast<int>(items_.size())) {
     const int threads = std::clamp(options_.threads, 1, std::max(1, limit_.load()));
+    lanesPerWorker_ = (limit_ + threads - 1) / threads;
     try {
         for (int i = 0; i < threads && !items_.empty(); ++i)
             workers_.emplace_back([this] { Work(); });
@@ -69,6 +71,7 @@ void TDigestRun::AddWorkers(int threads) {
     const int wanted = std::min(threads, static_cast<int>(items_.size()));
     if (wanted <= static_cast<int>(workers_.size()) || Done())
         return;
+    lanesPerWorker_ = (limit_ + wanted - 1) / wanted;
     // Room first, so that a thread once started is never lost to a failed reallocation.
     workers_.reserve(static_cast<std::size_t>(wanted));
     try {
@@ -80,19 +83,31 @@ void TDigestRun::AddWorkers(int threads) {
 }
 
 void TDigestRun::Work() {
+    // Several files at once only where a lane transform pays here, timed at the first digest;
+    // a lone file keeps the one-message transform.
+    const bool anyMd5 = std::any_of(items_.begin(), items_.end(), [](const TDigestItem& item) {
+        return item.algorithm == TDigestAlgorithm::Md5;
+    });
+    if (anyMd5 && items_.size() > 1) {
+        const TMd5LaneKernels kernels = Md5LaneKernels();
+        if (kernels.count > 0)
+            return WorkInLanes(kernels);
+    }
     for (int index; (index = Claim()) >= 0;)
         Digest(index);
 }
 
-int TDigestRun::Claim() {
+int TDigestRun::Claim(bool mayWait) {
     std::unique_lock lock(mutex_);
+    if (!mayWait && waitingForRelease_ > 0 && !stopping_ && next_ < limit_)
+        return kOthersWait;
     news_.wait(lock, [this] { return stopping_ || next_ >= limit_ || waitingForRelease_ == 0; });
     if (stopping_ || next_ >= limit_)
-        return -1;
+        return kNoneLeft;
     return next_++;
 }
 
-std::unique_ptr<TStream> TDigestRun::OpenWhenOthersRelease(int index) {
+std::unique_ptr<TStream> TDigestRun::OpenWhenOthersRelease(int index, bool* mustWait) {
     const std::string& name = items_[static_cast<std::size_t>(index)].name;
     bool waiting = false;  // counted in waitingForRelease_
     const auto stopWaiting = [&] {
@@ -123,6 +138,10 @@ std::unique_ptr<TStream> TDigestRun::OpenWhenOthersRelease(int index) {
             if (e.SystemCode() != kErrorSharingViolation || !othersMayHoldIt) {
                 stopWaiting();
                 throw;
+            }
+            if (mustWait != nullptr) {
+                *mustWait = true;
+                return nullptr;
             }
             if (!std::exchange(waiting, true))
                 ++waitingForRelease_;

@@ -95,19 +95,31 @@ class TDigestRun {
         TDigestOutcome outcome;
     };
 
+    static constexpr int kNoneLeft = -1;
+    static constexpr int kOthersWait = -2;
+
     void Work();
-    // Takes the next item; -1 when none is left to take. No item is taken while a worker waits
-    // in OpenWhenOthersRelease, so that the files in hand run out and its wait ends.
-    int Claim();
+    // Takes the next item; kNoneLeft when none is left to take. No item is taken while a worker
+    // waits in OpenWhenOthersRelease, so that the files in hand run out and its wait ends. A
+    // worker that holds files itself must not wait for that (its own files may be the ones
+    // waited for): with mayWait false it gets kOthersWait instead, and the item stays next.
+    int Claim(bool mayWait = true);
     // Digests one item and reports its outcome, a failure to open or read it included.
     void Digest(int index);
+    // Digests MD5 items several at once in the lanes of the lane transforms
+    // (digest_engine_lanes.cpp).
+    void WorkInLanes(const struct TMd5LaneKernels& kernels);
+    // The outcome of a failure, from the error raised.
+    static TDigestOutcome Failure(TDigestOutcome::TKind kind, std::exception_ptr error);
     // The one rule for a file that may be in hand under another name (a hard or symbolic link,
     // another case, a "." part, or the same name twice): opens the item's file; when that
     // fails with a sharing violation while other workers hold files, waits, holding nothing
     // itself, until one of them closes its file, and opens again. A violation that remains
     // when no other worker holds a file is another program's, and is raised. The stream comes
-    // back counted as held (give it back with Released); null when the item was given up.
-    std::unique_ptr<TStream> OpenWhenOthersRelease(int index);
+    // back counted as held (give it back with Released); null when the item was given up. A
+    // worker that holds files passes mustWait: rather than wait, it is then set and null comes
+    // back, for the worker to open the item again once it holds nothing.
+    std::unique_ptr<TStream> OpenWhenOthersRelease(int index, bool* mustWait = nullptr);
     // A stream from OpenWhenOthersRelease is closed.
     void Released();
     bool GivesUp(int index) const { return stopping_ || index >= limit_; }
@@ -116,6 +128,8 @@ class TDigestRun {
     bool FrontReady() const;  // under mutex_
 
     const std::vector<TDigestItem> items_;
+    // Files a worker digests at once in lanes: enough that every worker has its share.
+    std::atomic<int> lanesPerWorker_{1};
     const StreamOpener open_;
     const TDigestRunOptions options_;
 

@@ -22,12 +22,9 @@ class TIncrementalMd5 final : public TIncrementalDigest {
     std::string FinalHex() override {
         feeder_.Finish(TLengthOrder::LittleEndian,
                        [this](const std::uint8_t* blocks, std::size_t n) { Compress(blocks, n); });
-        std::uint8_t bytes[16];
-        const std::uint32_t words[] = {state_.A, state_.B, state_.C, state_.D};
-        for (int i = 0; i < 16; ++i)
-            bytes[i] = static_cast<std::uint8_t>(words[i / 4] >> (8 * (i % 4)));
+        const std::string hex = THash128::DigestToLowerHex(state_);
         Reset();
-        return THash::BytesToLowerHex(bytes);
+        return hex;
     }
     void Reset() override {
         feeder_.Reset();

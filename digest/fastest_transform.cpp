@@ -4,9 +4,7 @@
 #include <chrono>
 #include <vector>
 
-std::size_t IndexOfFastest(std::span<const TTimedTransform> candidates) {
-    if (candidates.size() < 2)
-        return 0;
+std::vector<std::chrono::nanoseconds> BestTimes(std::span<const TTimedTransform> candidates) {
     std::vector<std::uint8_t> blocks(kTimingBlocks * 64);
     for (std::size_t i = 0; i < blocks.size(); ++i)
         blocks[i] = static_cast<std::uint8_t>(i * 167 + 13);
@@ -26,5 +24,15 @@ std::size_t IndexOfFastest(std::span<const TTimedTransform> candidates) {
             best[i] = std::min(best[i], Clock::now() - start);
         }
     }
+    std::vector<std::chrono::nanoseconds> times;
+    for (const Clock::duration time : best)
+        times.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(time));
+    return times;
+}
+
+std::size_t IndexOfFastest(std::span<const TTimedTransform> candidates) {
+    if (candidates.size() < 2)
+        return 0;
+    const std::vector<std::chrono::nanoseconds> best = BestTimes(candidates);
     return static_cast<std::size_t>(std::min_element(best.begin(), best.end()) - best.begin());
 }

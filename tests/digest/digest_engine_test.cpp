@@ -9,7 +9,9 @@
 #include <random>
 
 #include "digest/digest_listing.h"
+#include "digest/digests.h"
 #include "framework/exceptions.h"
+#include "tests/digest/md5_lane_configs.h"
 #include "tests/support/memory_stream.h"
 
 namespace {
@@ -137,9 +139,12 @@ struct FiftyFiles {
     }
 };
 
+// Every test runs under each lane configuration: with lanes, files are digested several at once.
+using DigestEngine = Md5LaneConfigTest;
+
 }  // namespace
 
-TEST(DigestEngine, ManyThreadsListExactlyWhatOneThreadLists) {
+TEST_P(DigestEngine, ManyThreadsListExactlyWhatOneThreadLists) {
     FakeFiles fake;
     TStringList names;
     std::mt19937 random(7);
@@ -172,7 +177,7 @@ TEST(DigestEngine, ManyThreadsListExactlyWhatOneThreadLists) {
     EXPECT_EQ(fake.alive, 0);
 }
 
-TEST(DigestEngine, TheFirstFailureInOrderEndsTheListingWhateverTheWorkersFoundFirst) {
+TEST_P(DigestEngine, TheFirstFailureInOrderEndsTheListingWhateverTheWorkersFoundFirst) {
     enum class Failure { Open, Read };
     for (Failure failure : {Failure::Open, Failure::Read}) {
         for (int k : {0, 1, 17, 49}) {
@@ -206,7 +211,7 @@ TEST(DigestEngine, TheFirstFailureInOrderEndsTheListingWhateverTheWorkersFoundFi
     }
 }
 
-TEST(DigestEngine, AFailureFoundEarlyWaitsForTheLargeFilesBeforeIt) {
+TEST_P(DigestEngine, AFailureFoundEarlyWaitsForTheLargeFilesBeforeIt) {
     FiftyFiles fifty;
     Gate failureFound;
     // The first ten are large and cannot start before the failure at 10 is known.
@@ -229,7 +234,7 @@ TEST(DigestEngine, AFailureFoundEarlyWaitsForTheLargeFilesBeforeIt) {
     EXPECT_EQ(fifty.fake.alive, 0);
 }
 
-TEST(DigestEngine, EachReportKeepsGoingPastFailuresInOrder) {
+TEST_P(DigestEngine, EachReportKeepsGoingPastFailuresInOrder) {
     FiftyFiles fifty;
     fifty.fake.files["3"].opens = false;
     fifty.fake.files["20"].claimedSize = 1LL << 20;
@@ -270,7 +275,7 @@ TEST(DigestEngine, EachReportKeepsGoingPastFailuresInOrder) {
     EXPECT_EQ(fifty.fake.alive, 0);
 }
 
-TEST(DigestEngine, AStopLeavesWholeEntriesNoWorkerAndNoOpenFile) {
+TEST_P(DigestEngine, AStopLeavesWholeEntriesNoWorkerAndNoOpenFile) {
     // Stops at the nth turn; the files after the first few are endless, so the stop always
     // finds a file in hand.
     struct StopAtTurn : TProgress {
@@ -298,7 +303,7 @@ TEST(DigestEngine, AStopLeavesWholeEntriesNoWorkerAndNoOpenFile) {
     }
 }
 
-TEST(DigestEngine, OneFileUnderSeveralNamesIsOpenedInTurnAndAnotherProgramsHoldIsReported) {
+TEST_P(DigestEngine, OneFileUnderSeveralNamesIsOpenedInTurnAndAnotherProgramsHoldIsReported) {
     // Large enough that a worker still holds it when the others try its other names.
     const std::string big = PatternBytes(600000), small = PatternBytes(100);
     const TStringList names{"big", "hard", "sym", "big", "BIG", "after"};
@@ -354,7 +359,7 @@ TEST(DigestEngine, OneFileUnderSeveralNamesIsOpenedInTurnAndAnotherProgramsHoldI
     }
 }
 
-TEST(DigestEngine, ThreadsFollowTheCoresUpToEightAndOneOnASeekingDisk) {
+TEST(DigestEngineThreads, ThreadsFollowTheCoresUpToEightAndOneOnASeekingDisk) {
     EXPECT_EQ(DigestThreadCount(2, false, 100), 2);
     EXPECT_EQ(DigestThreadCount(32, false, 100), 8);
     EXPECT_EQ(DigestThreadCount(0, false, 100), 1);
@@ -363,8 +368,9 @@ TEST(DigestEngine, ThreadsFollowTheCoresUpToEightAndOneOnASeekingDisk) {
     EXPECT_EQ(DigestThreadCount(2, true, 100, 4), 4);  // asked for by a benchmark
 }
 
-TEST(DigestEngine, WorkersAddedToARunningRunTakeTheItemsStillWaiting) {
-    // The first two files wait at a gate: one worker holds one of them, two hold both.
+TEST(DigestEngineThreads, WorkersAddedToARunningRunTakeTheItemsStillWaiting) {
+    // The first two files wait at a gate: one worker holds one of them, two hold both. SHA-256,
+    // which a worker digests one file at a time (MD5 may take several into lanes).
     FakeFiles fake;
     Gate gate;
     std::vector<TDigestItem> items;
@@ -373,7 +379,7 @@ TEST(DigestEngine, WorkersAddedToARunningRunTakeTheItemsStillWaiting) {
         fake.files[name].bytes = PatternBytes(1000 + i);
         if (i < 2)
             fake.files[name].waitAt = &gate;
-        items.push_back({name, TDigestAlgorithm::Md5});
+        items.push_back({name, TDigestAlgorithm::Sha256});
     }
     TDigestRunOptions options;
     options.threads = 1;
@@ -393,6 +399,54 @@ TEST(DigestEngine, WorkersAddedToARunningRunTakeTheItemsStillWaiting) {
         run.WaitForNews(std::chrono::milliseconds(20));
     }
     ASSERT_EQ(finished.size(), items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        EXPECT_EQ(finished[i], HexOf(fake.files[items[i].name].bytes));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        MemoryStream stream(fake.files[items[i].name].bytes);
+        EXPECT_EQ(finished[i], HexDigestOfStream(stream, TDigestAlgorithm::Sha256));
+    }
 }
+
+TEST_P(DigestEngine, MixedAlgorithmsAndOneFileUnderTwoNamesListInOrderForAnyWorkerCount) {
+    FakeFiles fake;
+    std::vector<TDigestItem> items;
+    std::vector<std::string> expected;
+    std::mt19937 random(29);
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        const std::size_t sizes[] = {0, 55, 56, 63, 64, 65};
+        const std::size_t size =
+            i < 6 ? sizes[i] : std::uniform_int_distribution<std::size_t>(0, 70000)(random);
+        fake.files[name].bytes = PatternBytes(size) + name;
+        // Every seventh SHA-256, as a verification of a mixed checksum file asks.
+        const TDigestAlgorithm algorithm =
+            i % 7 == 3 ? TDigestAlgorithm::Sha256 : TDigestAlgorithm::Md5;
+        items.push_back({name, algorithm});
+        // f10's file again under another name, while f10 may still be in a lane of the same
+        // worker or in another's hand: opened with no sharing, the second open fails until the
+        // first is closed, and then waits for it.
+        if (i == 12)
+            items.push_back({"alias of f10", TDigestAlgorithm::Md5});
+    }
+    fake.otherNames["alias of f10"] = "f10";
+    for (const TDigestItem& item : items) {
+        MemoryStream stream(fake.files[fake.otherNames.count(item.name) ? "f10" : item.name].bytes);
+        expected.push_back(HexDigestOfStream(stream, item.algorithm));
+    }
+    for (int threads : {1, 2, 3}) {
+        SCOPED_TRACE(threads);
+        TDigestRunOptions options;
+        options.threads = threads;
+        options.failures = TDigestFailures::ReportEach;
+        std::vector<std::string> seen;
+        RunDigests(items, fake.Opener(), options, nullptr, NoProgress(), [&](TDigestEvent& e) {
+            if (e.kind == TDigestEvent::TKind::Finished)
+                seen.push_back(e.outcome.kind == TDigestOutcome::TKind::Digest ? e.outcome.hex
+                                                                               : e.outcome.message);
+        });
+        ASSERT_EQ(seen.size(), expected.size());
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            EXPECT_EQ(seen[i], expected[i]) << items[i].name;
+        EXPECT_EQ(fake.alive, 0);
+    }
+}
+
+VARROW_INSTANTIATE_LANE_CONFIGS(DigestEngine);

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "digest/md5_lanes.h"
 #include "framework/exceptions.h"
 #include "tests/support/memory_stream.h"
 
@@ -53,15 +54,23 @@ TEST(DigestListing, AReadFailureKeepsTheNameLineAndStops) {
             return MemoryStream::Read(buffer, std::min(count, 64));
         }
     };
-    TStringList lines;
-    int opened = 0;
-    const StreamOpener open = [&](const std::string&) -> std::unique_ptr<TStream> {
-        ++opened;
-        return std::make_unique<FailingStream>();
-    };
-    EXPECT_THROW(ListDigests(TStringList{"x", "y"}, lines, open), EReadError);
-    EXPECT_EQ(lines.Lines(), (std::vector<std::string>{"x"}));
-    EXPECT_EQ(opened, 1);
+    // One file at a time, and several at once in the lanes of one worker, where the file after
+    // the failure may be open already, as with several workers, but is never listed.
+    const TMd5LaneKernels noLanes;
+    for (const TMd5LaneKernels* lanes : {&noLanes, static_cast<const TMd5LaneKernels*>(nullptr)}) {
+        UseMd5LaneKernels(lanes);
+        TStringList lines;
+        int opened = 0;
+        const StreamOpener open = [&](const std::string&) -> std::unique_ptr<TStream> {
+            ++opened;
+            return std::make_unique<FailingStream>();
+        };
+        EXPECT_THROW(ListDigests(TStringList{"x", "y"}, lines, open), EReadError);
+        EXPECT_EQ(lines.Lines(), (std::vector<std::string>{"x"}));
+        if (lanes) {
+            EXPECT_EQ(opened, 1);
+        }
+    }
 }
 
 TEST(DigestListing, AnEmptyDropAppendsNothing) {

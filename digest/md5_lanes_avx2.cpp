@@ -1,0 +1,95 @@
+// MD5 of 8 messages at once, one per 32-bit lane of a 256-bit register, for processors with AVX2
+// but without AVX-512: the round functions take two or three instructions and a rotate three.
+// Each block's message words are turned from lane order into word order with 48 shuffles. Only
+// these functions are built for AVX2; the program chooses this at run time.
+#include "digest/md5_lanes.h"
+#include "digest/md5_steps.h"
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <immintrin.h>
+
+#define VARROW_AVX2_LANES __attribute__((target("avx2")))
+
+namespace {
+
+// w[base + k] := word base + k of the block at p[i] in lane i, for the 8 lanes and k < 8.
+VARROW_AVX2_LANES inline void LoadHalf(__m256i* w, const std::uint8_t* const* p, std::size_t offset,
+                                       int base) {
+    __m256i r[8], t[8];
+    for (int i = 0; i < 8; ++i)
+        r[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p[i] + offset + 4 * base));
+    // Within each 128-bit half h, r[4g+m] comes to hold word 4h+m of lanes 4g to 4g+3.
+    for (int i = 0; i < 8; i += 2) {
+        t[i] = _mm256_unpacklo_epi32(r[i], r[i + 1]);
+        t[i + 1] = _mm256_unpackhi_epi32(r[i], r[i + 1]);
+    }
+    for (int i = 0; i < 8; i += 4) {
+        r[i] = _mm256_unpacklo_epi64(t[i], t[i + 2]);
+        r[i + 1] = _mm256_unpackhi_epi64(t[i], t[i + 2]);
+        r[i + 2] = _mm256_unpacklo_epi64(t[i + 1], t[i + 3]);
+        r[i + 3] = _mm256_unpackhi_epi64(t[i + 1], t[i + 3]);
+    }
+    for (int m = 0; m < 4; ++m) {
+        w[base + m] = _mm256_permute2x128_si256(r[m], r[4 + m], 0x20);
+        w[base + 4 + m] = _mm256_permute2x128_si256(r[m], r[4 + m], 0x31);
+    }
+}
+
+template <int S>
+VARROW_AVX2_LANES inline __m256i Rotl(__m256i x) {
+    return _mm256_or_si256(_mm256_slli_epi32(x, S), _mm256_srli_epi32(x, 32 - S));
+}
+
+// The round functions in the forms of md5_transform_portable.cpp, b being the newest word.
+VARROW_AVX2_LANES inline __m256i F(__m256i b, __m256i c, __m256i d) {
+    return _mm256_xor_si256(d, _mm256_and_si256(b, _mm256_xor_si256(c, d)));
+}
+VARROW_AVX2_LANES inline __m256i G(__m256i b, __m256i c, __m256i d) {
+    return _mm256_add_epi32(_mm256_andnot_si256(d, c), _mm256_and_si256(b, d));
+}
+VARROW_AVX2_LANES inline __m256i H(__m256i b, __m256i c, __m256i d) {
+    return _mm256_xor_si256(b, _mm256_xor_si256(c, d));
+}
+VARROW_AVX2_LANES inline __m256i I(__m256i b, __m256i c, __m256i d) {
+    return _mm256_xor_si256(c, _mm256_or_si256(b, _mm256_xor_si256(d, _mm256_set1_epi32(-1))));
+}
+
+}  // namespace
+
+VARROW_AVX2_LANES void Md5LanesAvx2(TMd5Lanes& lanes, const std::uint8_t* const* blocks,
+                                    std::size_t count) {
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.a));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.b));
+    __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.c));
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.d));
+    for (std::size_t n = 0; n < count; ++n) {
+        __m256i w[16];
+        LoadHalf(w, blocks, 64 * n, 0);
+        LoadHalf(w, blocks, 64 * n, 8);
+        const __m256i a0 = a, b0 = b, c0 = c, d0 = d;
+
+#define VARROW_LANES_STEP(fn, a, b, c, d, k, t, s)                                           \
+    a = _mm256_add_epi32(a, _mm256_add_epi32(w[k], _mm256_set1_epi32(static_cast<int>(t)))); \
+    a = _mm256_add_epi32(a, fn(b, c, d));                                                    \
+    a = _mm256_add_epi32(b, Rotl<s>(a));
+        VARROW_MD5_STEPS(VARROW_LANES_STEP)
+#undef VARROW_LANES_STEP
+
+        a = _mm256_add_epi32(a, a0);
+        b = _mm256_add_epi32(b, b0);
+        c = _mm256_add_epi32(c, c0);
+        d = _mm256_add_epi32(d, d0);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.a), a);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.b), b);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.c), c);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.d), d);
+}
+
+#else
+
+void Md5LanesAvx2(TMd5Lanes& lanes, const std::uint8_t* const* blocks, std::size_t count) {
+    Md5LanesOneByOne(lanes, blocks, count);
+}
+
+#endif
