@@ -139,6 +139,23 @@ struct FiftyFiles {
     }
 };
 
+// Every item's outcome in item order, the run going on past failures: the digest, or the
+// failure's message and system code.
+std::vector<std::string> OutcomesReportingEach(const std::vector<TDigestItem>& items,
+                                               FakeFiles& fake, int threads) {
+    TDigestRunOptions options;
+    options.threads = threads;
+    options.failures = TDigestFailures::ReportEach;
+    std::vector<std::string> seen;
+    RunDigests(items, fake.Opener(), options, nullptr, NoProgress(), [&](TDigestEvent& e) {
+        if (e.kind == TDigestEvent::TKind::Finished)
+            seen.push_back(e.outcome.kind == TDigestOutcome::TKind::Digest
+                               ? e.outcome.hex
+                               : e.outcome.message + " " + std::to_string(e.outcome.systemCode));
+    });
+    return seen;
+}
+
 // Every test runs under each lane configuration: with lanes, files are digested several at once.
 using DigestEngine = Md5LaneConfigTest;
 
@@ -332,18 +349,7 @@ TEST_P(DigestEngine, OneFileUnderSeveralNamesIsOpenedInTurnAndAnotherProgramsHol
         std::vector<TDigestItem> items;
         for (const char* name : {"big", "hard", "held", "sym", "after"})
             items.push_back({name, TDigestAlgorithm::Md5});
-        TDigestRunOptions options;
-        options.threads = threads;
-        options.failures = TDigestFailures::ReportEach;
-        std::vector<std::string> seen;
-        RunDigests(items, fake.Opener(), options, nullptr, NoProgress(), [&](TDigestEvent& e) {
-            if (e.kind == TDigestEvent::TKind::Finished)
-                seen.push_back(e.outcome.kind == TDigestOutcome::TKind::Digest
-                                   ? e.outcome.hex
-                                   : e.outcome.message + " " +
-                                         std::to_string(e.outcome.systemCode));
-        });
-        EXPECT_EQ(seen,
+        EXPECT_EQ(OutcomesReportingEach(items, fake, threads),
                   (std::vector<std::string>{HexOf(big), HexOf(big), "sharing violation held 32",
                                             HexOf(big), HexOf(small)}));
         EXPECT_EQ(fake.alive, 0);
@@ -433,15 +439,7 @@ TEST_P(DigestEngine, MixedAlgorithmsAndOneFileUnderTwoNamesListInOrderForAnyWork
     }
     for (int threads : {1, 2, 3}) {
         SCOPED_TRACE(threads);
-        TDigestRunOptions options;
-        options.threads = threads;
-        options.failures = TDigestFailures::ReportEach;
-        std::vector<std::string> seen;
-        RunDigests(items, fake.Opener(), options, nullptr, NoProgress(), [&](TDigestEvent& e) {
-            if (e.kind == TDigestEvent::TKind::Finished)
-                seen.push_back(e.outcome.kind == TDigestOutcome::TKind::Digest ? e.outcome.hex
-                                                                               : e.outcome.message);
-        });
+        const std::vector<std::string> seen = OutcomesReportingEach(items, fake, threads);
         ASSERT_EQ(seen.size(), expected.size());
         for (std::size_t i = 0; i < seen.size(); ++i)
             EXPECT_EQ(seen[i], expected[i]) << items[i].name;
