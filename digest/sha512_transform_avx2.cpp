@@ -7,7 +7,7 @@
 // than before them. Only these functions are built for AVX2; the program runs on processors
 // without it and chooses this transform at run time.
 #include "digest/sha512_constants.h"
-#include "digest/sha512_rounds.h"
+#include "digest/sha512_functions.h"
 #include "digest/sha512_transform.h"
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -20,7 +20,7 @@
 
 namespace {
 
-using sha512::u64;
+using u64 = std::uint64_t;
 
 // The sums of the round constants and message words of two blocks, as the rounds take them:
 // pair p holds rounds 2p and 2p + 1 of the first block, then the same two of the second.
@@ -88,10 +88,10 @@ VARROW_AVX2_INLINE void Extend(TWords& words, TScheduled& s, int pair) {
 VARROW_AVX2_INLINE void Round(u64 a, u64 b, u64 c, u64& d, u64 e, u64 f, u64 g, u64& h, u64 kw) {
     const u64 hk = h + kw;
     const u64 ch = (e & f) + (~e & g);
-    const u64 s1 = sha512::BigSigma1(e);
+    const u64 s1 = TSha512Functions::BigSigma1(e);
     const u64 maj = (a & (b ^ c)) + (b & c);
     d = d + hk + ch + s1;
-    h = hk + ch + s1 + maj + sha512::BigSigma0(a);
+    h = hk + ch + s1 + maj + TSha512Functions::BigSigma0(a);
 }
 
 // Rounds base to base + 15 of block (0 or 1) of the pair scheduled in now; with Extending, four
