@@ -135,7 +135,7 @@ VARROW_AVX2 void Sha512BlocksAvx2(TSha512State& state, const std::uint8_t* block
                                   std::size_t count) {
     if (count == 0)
         return;
-    // The blocks of pair n: the last pair of an odd count is one block, scheduled twice.
+    // The second block of pair n; for the last pair of an odd count, its one block again.
     auto second = [&](std::size_t n) { return blocks + 128 * (n + 1 < count ? n + 1 : n); };
     TScheduled schedules[2];
     TWords words;
