@@ -417,7 +417,8 @@ TEST_P(DigestEngine, MixedAlgorithmsAndOneFileUnderTwoNamesListInOrderForAnyWork
     std::vector<std::string> expected;
     std::mt19937 random(29);
     for (int i = 0; i < 60; ++i) {
-        const std::string name = "f" + std::to_string(i);
+        std::string name = "f";  // not "f" + ...: GCC 12's -Wrestrict false alarm on 32-bit
+        name += std::to_string(i);
         const std::size_t sizes[] = {0, 55, 56, 63, 64, 65};
         const std::size_t size =
             i < 6 ? sizes[i] : std::uniform_int_distribution<std::size_t>(0, 70000)(random);
