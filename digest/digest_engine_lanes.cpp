@@ -78,7 +78,7 @@ void TDigestRun::WorkInLanes(const TMd5LaneKernels& kernels) {
     };
 
     for (;;) {
-        // Fill free lanes, waiting for a name only while holding nothing.
+        // Fill free lanes, waiting for other workers only while holding nothing.
         while (aside < 0 && !noneLeft &&
                lanes.Busy() < std::clamp(lanesPerWorker_.load(), 1, lanes.Capacity())) {
             const int index = Claim(lanes.Busy() == 0);
