@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/bench_window.h"
-#include "digest/md5_lanes.h"
+#include "digest/lane_kernels.h"
 #include "framework/application.h"
 #include "tests/support/gui.h"
 
@@ -71,10 +71,10 @@ int main(int argc, char** argv) {
     std::printf("peak_mib_before=%.1f peak_mib=%.1f\n", peakBefore, PeakMemoryMiB());
     // The lane transforms the timing at the first digest chose, and their cost per call in
     // units of the one-message transform's time for a block.
-    const TMd5LaneKernels lanes = ChosenMd5LaneKernels();
+    const TLaneKernels lanes = ChosenLaneKernels(TDigestAlgorithm::Md5);
     std::printf("lanes=");
     for (int i = 0; i < lanes.count; ++i)
-        std::printf("%s%s:%.2f", i ? "," : "", Md5LanesTransformName(lanes.kernel[i].transform),
+        std::printf("%s%s:%.2f", i ? "," : "", LanesTransformName(lanes.kernel[i].transform),
                     lanes.kernel[i].relativeCost);
     std::printf("%s\n", lanes.count ? "" : "none");
     const int expected = 2 * static_cast<int>(names.size());

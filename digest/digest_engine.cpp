@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "digest/digests.h"
-#include "digest/md5_lanes.h"
 #include "digest/stream_pieces.h"
 #include "framework/exceptions.h"
 #include "framework/progress.h"
@@ -85,14 +84,8 @@ void TDigestRun::AddWorkers(int threads) {
 void TDigestRun::Work() {
     // Several files at once only where a lane transform pays here, timed at the first digest;
     // a lone file keeps the one-message transform.
-    const bool anyMd5 = std::any_of(items_.begin(), items_.end(), [](const TDigestItem& item) {
-        return item.algorithm == TDigestAlgorithm::Md5;
-    });
-    if (anyMd5 && items_.size() > 1) {
-        const TMd5LaneKernels kernels = Md5LaneKernels();
-        if (kernels.count > 0)
-            return WorkInLanes(kernels);
-    }
+    if (items_.size() > 1 && WorkInLanes())
+        return;
     for (int index; (index = Claim()) >= 0;)
         Digest(index);
 }

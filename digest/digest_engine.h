@@ -106,9 +106,10 @@ class TDigestRun {
     int Claim(bool mayWait = true);
     // Digests one item and reports its outcome, a failure to open or read it included.
     void Digest(int index);
-    // Digests MD5 items several at once in the lanes of the lane transforms
-    // (digest_engine_lanes.cpp).
-    void WorkInLanes(const struct TMd5LaneKernels& kernels);
+    // Digests the items several at once in the lanes of the lane transforms of their
+    // algorithms (digest_engine_lanes.cpp); false, having taken nothing, where no lane transform
+    // pays for any of them here.
+    bool WorkInLanes();
     // The outcome of a failure, from the error raised.
     static TDigestOutcome Failure(TDigestOutcome::TKind kind, std::exception_ptr error);
     // The one rule for a file that may be in hand under another name (a hard or symbolic link,

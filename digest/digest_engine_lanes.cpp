@@ -1,20 +1,24 @@
-// The digest engine's way with several MD5 files at once: a worker holds up to a lane set's worth
-// of files, one per lane, feeds each lane its file's pieces as it needs them, and takes the next
+// The digest engine's way with several files at once: a worker holds up to a lane set's worth of
+// files, one per lane of the lane set of its algorithm (MD5, SHA-1 or SHA-256, where their lane
+// transforms pay here), feeds each lane its file's pieces as it needs them, and takes the next
 // item into a lane as soon as a file ends, so that files of unequal sizes keep the lanes busy.
 // Outcomes are reported as the one-file way reports them, in item order by the engine.
 //
 // A worker that holds files never waits: an item it cannot take into a lane while it holds files
 // (its open meets a sharing violation, which its own lanes may cause when one file comes under
-// two names; or it is not MD5) waits aside, and so does the claiming of items while another
-// worker waits for files to be closed. The worker then takes nothing more, lets its lanes run
-// out, and digests the item aside the one-file way (Digest) holding nothing, where its open may
-// wait for other workers as any worker's may.
+// two names; or its algorithm has no lanes here) waits aside, and so does the claiming of items
+// while another worker waits for files to be closed. The worker then takes nothing more, lets its
+// lanes run out, and digests the item aside the one-file way (Digest) holding nothing, where its
+// open may wait for other workers as any worker's may.
+
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "digest/digest_engine.h"
-#include "digest/md5_lane_set.h"
+#include "digest/lane_set.h"
+#include "digest/lane_words.h"
 #include "digest/stream_pieces.h"
 
 namespace {
@@ -25,17 +29,43 @@ struct TLaneFile {
     std::unique_ptr<TStreamPieces> pieces;
 };
 
+// The lanes of one algorithm and the files in them, lane by lane.
+struct TLaneGroup {
+    std::unique_ptr<TLaneSet> set;
+    std::vector<TLaneFile> files;
+};
+
 }  // namespace
 
-void TDigestRun::WorkInLanes(const TMd5LaneKernels& kernels) {
-    TMd5LaneSet lanes(kernels);
-    std::vector<TLaneFile> files(static_cast<std::size_t>(lanes.Capacity()));
+bool TDigestRun::WorkInLanes() {
+    std::array<TLaneGroup, kDigestAlgorithms.size()> groups;
+    int capacity = kMostLanes;  // the files held at most: each group's own may hold them all
+    for (const TDigestItem& item : items_) {
+        TLaneGroup& group = groups[static_cast<std::size_t>(item.algorithm)];
+        if (group.set || !HasLanes(item.algorithm))
+            continue;
+        const TLaneKernels kernels = LaneKernels(item.algorithm);
+        if (kernels.count == 0)
+            continue;
+        group.set = MakeLaneSet(item.algorithm, kernels);
+        group.files.resize(static_cast<std::size_t>(group.set->Capacity()));
+        capacity = std::min(capacity, group.set->Capacity());
+    }
+    if (std::none_of(groups.begin(), groups.end(),
+                     [](const TLaneGroup& g) { return g.set != nullptr; }))
+        return false;
+    const auto busy = [&] {
+        int count = 0;
+        for (const TLaneGroup& group : groups)
+            count += group.set ? group.set->Busy() : 0;
+        return count;
+    };
     int aside = -1;  // the item that waits until this worker holds nothing
     bool noneLeft = false;
 
-    const auto release = [&](int lane) {
-        TLaneFile& file = files[static_cast<std::size_t>(lane)];
-        lanes.Drop(lane);
+    const auto release = [&](TLaneGroup& group, int lane) {
+        TLaneFile& file = group.files[static_cast<std::size_t>(lane)];
+        group.set->Drop(lane);
         // Closed before its entry can show, so the file is free again when the user sees it.
         file.pieces.reset();
         file.stream.reset();
@@ -44,8 +74,10 @@ void TDigestRun::WorkInLanes(const TMd5LaneKernels& kernels) {
     };
     // Opens the item into a free lane; false when it has to wait aside.
     const auto take = [&](int index) {
-        const bool holding = lanes.Busy() > 0;
-        if (items_[static_cast<std::size_t>(index)].algorithm != TDigestAlgorithm::Md5) {
+        const bool holding = busy() > 0;
+        TLaneGroup& group =
+            groups[static_cast<std::size_t>(items_[static_cast<std::size_t>(index)].algorithm)];
+        if (!group.set) {
             if (holding)
                 return false;
             Digest(index);
@@ -62,8 +94,8 @@ void TDigestRun::WorkInLanes(const TMd5LaneKernels& kernels) {
         if (!stream)
             return !mustWait;  // given up while it waited: never reported
         MarkOpened(index);
-        const int lane = lanes.Start();
-        TLaneFile& file = files[static_cast<std::size_t>(lane)];
+        const int lane = group.set->Start();
+        TLaneFile& file = group.files[static_cast<std::size_t>(lane)];
         file.index = index;
         file.stream = std::move(stream);
         try {
@@ -71,43 +103,21 @@ void TDigestRun::WorkInLanes(const TMd5LaneKernels& kernels) {
             file.pieces = std::make_unique<TStreamPieces>(*file.stream);
         } catch (...) {
             const std::exception_ptr error = std::current_exception();
-            release(lane);
+            release(group, lane);
             Finish(index, Failure(TDigestOutcome::TKind::ReadFailed, error));
         }
         return true;
     };
-
-    for (;;) {
-        // Fill free lanes, waiting for other workers only while holding nothing.
-        while (aside < 0 && !noneLeft &&
-               lanes.Busy() < std::clamp(lanesPerWorker_.load(), 1, lanes.Capacity())) {
-            const int index = Claim(lanes.Busy() == 0);
-            if (index == kNoneLeft)
-                noneLeft = true;
-            if (index < 0)
-                break;
-            if (!take(index))
-                aside = index;
-        }
-        if (lanes.Busy() == 0) {
-            if (aside >= 0) {
-                if (!GivesUp(aside))
-                    Digest(aside);
-                aside = -1;
-                continue;
-            }
-            if (noneLeft)
-                return;
-            continue;
-        }
-        // Give every lane that needs them its file's next bytes; a file that ends, fails or is
-        // given up frees its lane.
+    // Gives every lane that needs them its file's next bytes; a file that ends, fails or is given
+    // up frees its lane.
+    const auto feed = [&](TLaneGroup& group) {
+        TLaneSet& lanes = *group.set;
         for (int lane = 0; lane < lanes.Capacity(); ++lane) {
             if (!lanes.IsBusy(lane))
                 continue;
-            TLaneFile& file = files[static_cast<std::size_t>(lane)];
+            TLaneFile& file = group.files[static_cast<std::size_t>(lane)];
             if (GivesUp(file.index)) {
-                release(lane);  // never reported
+                release(group, lane);  // never reported
                 continue;
             }
             try {
@@ -118,7 +128,7 @@ void TDigestRun::WorkInLanes(const TMd5LaneKernels& kernels) {
                         TDigestOutcome outcome;
                         outcome.hex = lanes.Finish(lane);
                         const int index = file.index;
-                        release(lane);
+                        release(group, lane);
                         Finish(index, std::move(outcome));
                         break;
                     }
@@ -128,10 +138,39 @@ void TDigestRun::WorkInLanes(const TMd5LaneKernels& kernels) {
             } catch (...) {
                 const std::exception_ptr error = std::current_exception();
                 const int index = file.index;
-                release(lane);
+                release(group, lane);
                 Finish(index, Failure(TDigestOutcome::TKind::ReadFailed, error));
             }
         }
-        lanes.Step();
+    };
+
+    for (;;) {
+        // Fill free lanes, waiting for other workers only while holding nothing.
+        while (aside < 0 && !noneLeft && busy() < std::clamp(lanesPerWorker_.load(), 1, capacity)) {
+            const int index = Claim(busy() == 0);
+            if (index == kNoneLeft)
+                noneLeft = true;
+            if (index < 0)
+                break;
+            if (!take(index))
+                aside = index;
+        }
+        if (busy() == 0) {
+            if (aside >= 0) {
+                if (!GivesUp(aside))
+                    Digest(aside);
+                aside = -1;
+                continue;
+            }
+            if (noneLeft)
+                return true;
+            continue;
+        }
+        for (TLaneGroup& group : groups) {
+            if (group.set && group.set->Busy() > 0) {
+                feed(group);
+                group.set->Step();
+            }
+        }
     }
 }

@@ -56,12 +56,12 @@ VARROW_AVX2_LANES inline __m256i I(__m256i b, __m256i c, __m256i d) {
 
 }  // namespace
 
-VARROW_AVX2_LANES void Md5LanesAvx2(TMd5Lanes& lanes, const std::uint8_t* const* blocks,
+VARROW_AVX2_LANES void Md5LanesAvx2(TLaneWords<4>& lanes, const std::uint8_t* const* blocks,
                                     std::size_t count) {
-    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.a));
-    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.b));
-    __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.c));
-    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.d));
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.word[0]));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.word[1]));
+    __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.word[2]));
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.word[3]));
     for (std::size_t n = 0; n < count; ++n) {
         __m256i w[16];
         LoadHalf(w, blocks, 64 * n, 0);
@@ -80,16 +80,18 @@ VARROW_AVX2_LANES void Md5LanesAvx2(TMd5Lanes& lanes, const std::uint8_t* const*
         c = _mm256_add_epi32(c, c0);
         d = _mm256_add_epi32(d, d0);
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.a), a);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.b), b);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.c), c);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.d), d);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.word[0]), a);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.word[1]), b);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.word[2]), c);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.word[3]), d);
 }
 
 #else
 
-void Md5LanesAvx2(TMd5Lanes& lanes, const std::uint8_t* const* blocks, std::size_t count) {
-    Md5LanesOneByOne(lanes, blocks, count);
+#include "digest/lane_algorithms.h"
+
+void Md5LanesAvx2(TLaneWords<4>& lanes, const std::uint8_t* const* blocks, std::size_t count) {
+    LanesOneByOne<TMd5LaneAlgorithm>(lanes, blocks, count);
 }
 
 #endif

@@ -65,12 +65,12 @@ VARROW_AVX512_LANES inline void Step(__m512i& a, __m512i b, __m512i c, __m512i d
 
 }  // namespace
 
-VARROW_AVX512_LANES void Md5LanesAvx512(TMd5Lanes& lanes, const std::uint8_t* const* blocks,
+VARROW_AVX512_LANES void Md5LanesAvx512(TLaneWords<4>& lanes, const std::uint8_t* const* blocks,
                                         std::size_t count) {
-    __m512i a = _mm512_loadu_si512(lanes.a);
-    __m512i b = _mm512_loadu_si512(lanes.b);
-    __m512i c = _mm512_loadu_si512(lanes.c);
-    __m512i d = _mm512_loadu_si512(lanes.d);
+    __m512i a = _mm512_loadu_si512(lanes.word[0]);
+    __m512i b = _mm512_loadu_si512(lanes.word[1]);
+    __m512i c = _mm512_loadu_si512(lanes.word[2]);
+    __m512i d = _mm512_loadu_si512(lanes.word[3]);
     for (std::size_t n = 0; n < count; ++n) {
         __m512i w[16];
         LoadWords(w, blocks, 64 * n);
@@ -85,17 +85,19 @@ VARROW_AVX512_LANES void Md5LanesAvx512(TMd5Lanes& lanes, const std::uint8_t* co
         c = _mm512_add_epi32(c, c0);
         d = _mm512_add_epi32(d, d0);
     }
-    _mm512_storeu_si512(lanes.a, a);
-    _mm512_storeu_si512(lanes.b, b);
-    _mm512_storeu_si512(lanes.c, c);
-    _mm512_storeu_si512(lanes.d, d);
+    _mm512_storeu_si512(lanes.word[0], a);
+    _mm512_storeu_si512(lanes.word[1], b);
+    _mm512_storeu_si512(lanes.word[2], c);
+    _mm512_storeu_si512(lanes.word[3], d);
 }
 
 #else
 
+#include "digest/lane_algorithms.h"
+
 // Never chosen where the processor is not x86.
-void Md5LanesAvx512(TMd5Lanes& lanes, const std::uint8_t* const* blocks, std::size_t count) {
-    Md5LanesOneByOne(lanes, blocks, count);
+void Md5LanesAvx512(TLaneWords<4>& lanes, const std::uint8_t* const* blocks, std::size_t count) {
+    LanesOneByOne<TMd5LaneAlgorithm>(lanes, blocks, count);
 }
 
 #endif

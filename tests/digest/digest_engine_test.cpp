@@ -11,7 +11,7 @@
 #include "digest/digest_listing.h"
 #include "digest/digests.h"
 #include "framework/exceptions.h"
-#include "tests/digest/md5_lane_configs.h"
+#include "tests/digest/lane_configs.h"
 #include "tests/support/memory_stream.h"
 
 namespace {
@@ -157,7 +157,7 @@ std::vector<std::string> OutcomesReportingEach(const std::vector<TDigestItem>& i
 }
 
 // Every test runs under each lane configuration: with lanes, files are digested several at once.
-using DigestEngine = Md5LaneConfigTest;
+using DigestEngine = LaneConfigTest;
 
 }  // namespace
 
@@ -423,17 +423,19 @@ TEST_P(DigestEngine, MixedAlgorithmsAndOneFileUnderTwoNamesListInOrderForAnyWork
         const std::size_t size =
             i < 6 ? sizes[i] : std::uniform_int_distribution<std::size_t>(0, 70000)(random);
         fake.files[name].bytes = PatternBytes(size) + name;
-        // Every seventh SHA-256, as a verification of a mixed checksum file asks.
-        const TDigestAlgorithm algorithm =
-            i % 7 == 3 ? TDigestAlgorithm::Sha256 : TDigestAlgorithm::Md5;
-        items.push_back({name, algorithm});
-        // f10's file again under another name, while f10 may still be in a lane of the same
+        // Every algorithm in turn, as a verification of a mixed checksum file asks: those with
+        // lanes in lanes of their own, the others aside.
+        items.push_back({name, kDigestAlgorithms[static_cast<std::size_t>(i) % 5]});
+        // f10's file again under other names, while f10 (MD5) may still be in a lane of the same
         // worker or in another's hand: opened with no sharing, the second open fails until the
         // first is closed, and then waits for it.
-        if (i == 12)
+        if (i == 12) {
             items.push_back({"alias of f10", TDigestAlgorithm::Md5});
+            items.push_back({"SHA-1 alias of f10", TDigestAlgorithm::Sha1});
+        }
     }
     fake.otherNames["alias of f10"] = "f10";
+    fake.otherNames["SHA-1 alias of f10"] = "f10";
     for (const TDigestItem& item : items) {
         MemoryStream stream(fake.files[fake.otherNames.count(item.name) ? "f10" : item.name].bytes);
         expected.push_back(HexDigestOfStream(stream, item.algorithm));

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "digest/md5_lanes.h"
+#include "digest/lane_kernels.h"
 #include "framework/exceptions.h"
 #include "tests/support/memory_stream.h"
 
@@ -56,9 +56,9 @@ TEST(DigestListing, AReadFailureKeepsTheNameLineAndStops) {
     };
     // One file at a time, and several at once in the lanes of one worker, where the file after
     // the failure may be open already, as with several workers, but is never listed.
-    const TMd5LaneKernels noLanes;
-    for (const TMd5LaneKernels* lanes : {&noLanes, static_cast<const TMd5LaneKernels*>(nullptr)}) {
-        UseMd5LaneKernels(lanes);
+    const TLaneKernels noLanes;
+    for (const TLaneKernels* lanes : {&noLanes, static_cast<const TLaneKernels*>(nullptr)}) {
+        UseLaneKernels(TDigestAlgorithm::Md5, lanes);
         TStringList lines;
         int opened = 0;
         const StreamOpener open = [&](const std::string&) -> std::unique_ptr<TStream> {

@@ -1,0 +1,75 @@
+#pragma once
+// The lane transforms a test runs under, forced in turn for every algorithm with lanes: each the
+// processor can run, alone and costed so that it is always used; none; and a mix costed so that
+// steps switch between the narrow kernel, the wide one and the one-message transform as lanes
+// fill and empty.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "digest/lane_kernels.h"
+
+struct LaneConfig {
+    std::string name;
+    bool asTimed = false;  // the timing's own choice
+    std::vector<TLaneKernel> kernels;
+};
+
+// For test names and messages.
+inline void PrintTo(const LaneConfig& config, std::ostream* out) {
+    *out << config.name;
+}
+
+inline TLaneKernel CostedKernel(TLanesTransform transform, double relativeCost) {
+    return {transform, LanesOf(transform), relativeCost};
+}
+
+inline std::vector<LaneConfig> LaneConfigs() {
+    return {
+        {"AsTimed", true, {}},
+        {"NoLanes", false, {}},
+        {"OneByOne", false, {CostedKernel(TLanesTransform::OneByOne, 0.5)}},
+        {"Avx2", false, {CostedKernel(TLanesTransform::Avx2, 0.5)}},
+        {"Avx512", false, {CostedKernel(TLanesTransform::Avx512, 0.5)}},
+        {"Mixed",
+         false,
+         {CostedKernel(TLanesTransform::Avx2, 1.5), CostedKernel(TLanesTransform::Avx512, 2.5)}},
+    };
+}
+
+// Forces the test's lane transforms, those each algorithm has, on every algorithm for its
+// duration; skips where the processor cannot run them.
+class LaneConfigTest : public testing::TestWithParam<LaneConfig> {
+  protected:
+    void SetUp() override {
+        if (GetParam().asTimed)
+            return;
+        // MD5 has every kind of lane transform: what it cannot use, the processor cannot run.
+        for (const TLaneKernel& kernel : GetParam().kernels) {
+            if (!LanesUsable(TDigestAlgorithm::Md5, kernel.transform))
+                GTEST_SKIP() << "this processor or system cannot run the " << GetParam().name
+                             << " lanes";
+        }
+        for (const TDigestAlgorithm algorithm : kDigestAlgorithms) {
+            if (!HasLanes(algorithm))
+                continue;
+            TLaneKernels kernels;
+            for (const TLaneKernel& kernel : GetParam().kernels) {
+                if (LanesUsable(algorithm, kernel.transform))
+                    kernels.kernel[kernels.count++] = kernel;
+            }
+            UseLaneKernels(algorithm, &kernels);
+        }
+    }
+    void TearDown() override {
+        for (const TDigestAlgorithm algorithm : kDigestAlgorithms)
+            UseLaneKernels(algorithm, nullptr);
+    }
+};
+
+#define VARROW_INSTANTIATE_LANE_CONFIGS(suite)     \
+    INSTANTIATE_TEST_SUITE_P(                      \
+        , suite, testing::ValuesIn(LaneConfigs()), \
+        [](const testing::TestParamInfo<LaneConfig>& info) { return info.param.name; })
