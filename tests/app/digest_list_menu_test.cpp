@@ -43,7 +43,6 @@ void PutOnClipboard(const std::wstring& text) {
     ::CloseClipboard();
 }
 
-
 class DigestListMenuTest : public MainWindowTest {
   protected:
     void SetUp() override {
@@ -244,6 +243,53 @@ TEST_F(DigestListMenuTest, SaveThenVerifyGivesMatchesThenTheChangedFileMismatche
     EXPECT_NE(text.find("  不一致"), std::string::npos) << text;
     EXPECT_TRUE(text.ends_with("検証結果: 一致 1 / 不一致 1 / 開けません 0 / 読めない行 0"))
         << text;
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(DigestListMenuTest, EveryAlgorithmSavesWithItsOwnNameAndLinesAndVerifiesBack) {
+    const std::string a = dir.File("a.txt", "abc"), b = dir.File("b.txt", "");
+    const struct {
+        WORD key;
+        const char* suggested;
+        std::string content;  // of the saved file
+    } choices[] = {
+        {'1', "checksums.sha1",
+         "a9993e364706816aba3e25717850c26c9cd0d89d *a.txt\r\n"
+         "da39a3ee5e6b4b0d3255bfef95601890afd80709 *b.txt\r\n"},
+        {'2', "checksums.sha256",
+         std::string(kAbcSha256) +
+             " *a.txt\r\n"
+             "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855 *b.txt\r\n"},
+        {'H', "checksums.sha512",
+         "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a"
+         "3feebbd454d4423643ce80e2a9ac94fa54ca49f *a.txt\r\n"
+         "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2"
+         "877eec2f63b931bd47417a81a538327af927da3e *b.txt\r\n"},
+        {'R', "checksums.sfv", "a.txt 352441C2\r\nb.txt 00000000\r\n"},
+        {'5', "checksums.md5",
+         std::string(kAbcMd5) + " *a.txt\r\nd41d8cd98f00b204e9800998ecf8427e *b.txt\r\n"},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.suggested);
+        MenuByRightClick({choice.key});
+        SendDrop(form->Panel2->WindowHandle(), {a, b});
+        const std::string sums = dir.Path(choice.suggested);
+        {
+            AnswerFileDialog answer(sums);
+            Press('S', {VK_CONTROL});
+            EXPECT_EQ(answer.seen.suggestedName, choice.suggested);
+        }
+        EXPECT_EQ(ContentOf(sums), choice.content);
+        MenuByRightClick({'L'});
+        {
+            AnswerFileDialog answer(sums);
+            Press('O', {VK_CONTROL});
+        }
+        EXPECT_TRUE(
+            MemoText().ends_with("検証結果: 一致 2 / 不一致 0 / 開けません 0 / 読めない行 0"))
+            << MemoText();
+        MenuByRightClick({'L'});
+    }
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
