@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "digest/lane_words.h"
+#include "digest/sha256_transform.h"
 
 // 16 lanes; only where Avx512Usable() holds.
 void Sha256LanesAvx512(TLaneWords<8>& lanes, const std::uint8_t* const* blocks, std::size_t count);
@@ -16,3 +17,15 @@ void Sha256LanesAvx2(TLaneWords<8>& lanes, const std::uint8_t* const* blocks, st
 // driving the lane machinery where the processor has no lane transform.
 void Sha256LanesOneByOne(TLaneWords<8>& lanes, const std::uint8_t* const* blocks,
                          std::size_t count);
+
+// Lane i's working words as the one-message transform holds them, and back.
+inline TSha256State Sha256LaneState(const TLaneWords<8>& lanes, int lane) {
+    TSha256State state;
+    for (int j = 0; j < 8; ++j)
+        state.H[j] = lanes.word[j][lane];
+    return state;
+}
+inline void SetSha256LaneState(TLaneWords<8>& lanes, int lane, const TSha256State& state) {
+    for (int j = 0; j < 8; ++j)
+        lanes.word[j][lane] = state.H[j];
+}

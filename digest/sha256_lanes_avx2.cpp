@@ -2,11 +2,11 @@
 // AVX2 but without AVX-512: a rotation takes two shifts and an or, each sigma function six shifts
 // and five xors, Ch three instructions and Maj three, one of which the next round reuses. The
 // rounds are arranged as in sha256_lanes_avx512.cpp, for the shortest chain from one round's e
-// to the next. The sixteen words of the schedule do not fit in the 16 registers beside the
-// working words and spill; the schedule runs a few rounds ahead so that its loads wait for
-// nothing. Each block's message words are turned from lane order into word order with 48
-// shuffles, as the MD5 lanes do. Only these functions are built for AVX2; the program chooses
-// this at run time.
+// to the next, with the schedule four rounds ahead. The sixteen words of the schedule do not fit
+// in the 16 registers beside the working words, so GCC spills some (keeping them in memory
+// ourselves timed slower). Each block's message words are turned from lane order into word order
+// with 48 shuffles, as the MD5 lanes do. Only these functions are built for AVX2; the program
+// chooses this at run time.
 #include "digest/sha256_lane_constants.h"
 #include "digest/sha256_lanes.h"
 
@@ -108,14 +108,16 @@ VARROW_AVX2_INLINE void Extend(__m256i* w, int t) {
 // How many rounds ahead of its use each word of the schedule is extended.
 constexpr int kScheduleLead = 4;
 
-// Round t, k being the rows of kSha256LaneConstants.
-VARROW_AVX2_INLINE void Step(__m256i a, __m256i b, __m256i& bc, __m256i& d, __m256i e, __m256i f,
-                             __m256i g, __m256i& h, __m256i* w, const std::uint32_t* k, int t) {
+// Round t on the working words v, k being the rows of kSha256LaneConstants. Rather than being
+// moved, the words are renamed: round t takes v[(j - t) mod 8] as word j (a being word 0), so that
+// after eight rounds the names stand where they started. bc is b ^ c, as Round takes it.
+VARROW_AVX2_INLINE void Step(__m256i* v, __m256i& bc, __m256i* w, const std::uint32_t* k, int t) {
     const __m256i kw =
         Add(w[t & 15], _mm256_load_si256(reinterpret_cast<const __m256i*>(k + kMostLanes * t)));
     if (t + kScheduleLead >= 16 && t + kScheduleLead < 64)
         Extend(w, t + kScheduleLead);
-    Round(a, b, bc, d, e, f, g, h, kw);
+    const auto word = [&](int j) -> __m256i& { return v[(j - t) & 7]; };
+    Round(word(0), word(1), bc, word(3), word(4), word(5), word(6), word(7), kw);
 }
 
 }  // namespace
@@ -123,72 +125,43 @@ VARROW_AVX2_INLINE void Step(__m256i a, __m256i b, __m256i& bc, __m256i& d, __m2
 VARROW_AVX2_LANES void Sha256LanesAvx2(TLaneWords<8>& lanes, const std::uint8_t* const* blocks,
                                        std::size_t count) {
     const auto row = [&](int j) { return reinterpret_cast<__m256i*>(lanes.word[j]); };
-    __m256i a = _mm256_loadu_si256(row(0));
-    __m256i b = _mm256_loadu_si256(row(1));
-    __m256i c = _mm256_loadu_si256(row(2));
-    __m256i d = _mm256_loadu_si256(row(3));
-    __m256i e = _mm256_loadu_si256(row(4));
-    __m256i f = _mm256_loadu_si256(row(5));
-    __m256i g = _mm256_loadu_si256(row(6));
-    __m256i h = _mm256_loadu_si256(row(7));
+    __m256i v[8];
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j)
+        v[j] = _mm256_loadu_si256(row(j));
     for (std::size_t n = 0; n < count; ++n) {
-        __m256i w[16];
-        LoadHalf(w, blocks, 64 * n, 0);
-        LoadHalf(w, blocks, 64 * n, 8);
-        const __m256i a0 = a, b0 = b, c0 = c, d0 = d, e0 = e, f0 = f, g0 = g, h0 = h;
-        __m256i bc = Xor(b, c);
         // Through a pointer the compiler cannot see through, so that each round's constants are
         // added from memory rather than built in a register first (and not hoisted out of the
         // loop into spills).
         const std::uint32_t* k = kSha256LaneConstants.word[0];
         __asm__("" : "+r"(k));
-
-        // Eight rounds with the names turned one place each round, so that after eight the names
-        // stand where they started.
+        __m256i w[16], before[8];
+        LoadHalf(w, blocks, 64 * n, 0);
+        LoadHalf(w, blocks, 64 * n, 8);
 #pragma GCC unroll 8
-        for (int base = 0; base < 64; base += 8) {
-            Step(a, b, bc, d, e, f, g, h, w, k, base + 0);
-            Step(h, a, bc, c, d, e, f, g, w, k, base + 1);
-            Step(g, h, bc, b, c, d, e, f, w, k, base + 2);
-            Step(f, g, bc, a, b, c, d, e, w, k, base + 3);
-            Step(e, f, bc, h, a, b, c, d, w, k, base + 4);
-            Step(d, e, bc, g, h, a, b, c, w, k, base + 5);
-            Step(c, d, bc, f, g, h, a, b, w, k, base + 6);
-            Step(b, c, bc, e, f, g, h, a, w, k, base + 7);
-        }
-
-        a = Add(a, a0);
-        b = Add(b, b0);
-        c = Add(c, c0);
-        d = Add(d, d0);
-        e = Add(e, e0);
-        f = Add(f, f0);
-        g = Add(g, g0);
-        h = Add(h, h0);
+        for (int j = 0; j < 8; ++j)
+            before[j] = v[j];
+        __m256i bc = Xor(v[1], v[2]);
+#pragma GCC unroll 64
+        for (int t = 0; t < 64; ++t)
+            Step(v, bc, w, k, t);
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j)
+            v[j] = Add(v[j], before[j]);
     }
-    _mm256_storeu_si256(row(0), a);
-    _mm256_storeu_si256(row(1), b);
-    _mm256_storeu_si256(row(2), c);
-    _mm256_storeu_si256(row(3), d);
-    _mm256_storeu_si256(row(4), e);
-    _mm256_storeu_si256(row(5), f);
-    _mm256_storeu_si256(row(6), g);
-    _mm256_storeu_si256(row(7), h);
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j)
+        _mm256_storeu_si256(row(j), v[j]);
 }
 
 #else
 
-#include "digest/sha256_transform.h"
-
 // Never chosen where the processor is not x86.
 void Sha256LanesAvx2(TLaneWords<8>& lanes, const std::uint8_t* const* blocks, std::size_t count) {
     for (int lane = 0; lane < 8; ++lane) {
-        TSha256State state;
-        for (int j = 0; j < 8; ++j)
-            state.H[j] = lanes.word[j][lane];
+        TSha256State state = Sha256LaneState(lanes, lane);
         Sha256BlocksPortable(state, blocks[lane], count);
-        for (int j = 0; j < 8; ++j)
-            lanes.word[j][lane] = state.H[j];
+        SetSha256LaneState(lanes, lane, state);
     }
 }
 

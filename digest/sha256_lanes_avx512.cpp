@@ -1,13 +1,13 @@
 // SHA-256 of 16 messages at once, one per 32-bit lane of a 512-bit register. Vector instructions
 // here take about two cycles each but issue several per cycle, so the rounds are written for the
 // shortest chain from one round's e to the next: everything that does not wait for e (h, d, the
-// round constant and the message word) is summed beforehand, Ch and Sigma1 each take one
-// vpternlogd after vprord, and e' = (d + h + K + W + Ch) + Sigma1 is three instructions deep. The
+// round constant and the message word) is summed beforehand, Ch takes one vpternlogd and Sigma1
+// one after three vprord, and e' = (d + h + K + W + Ch) + Sigma1 is three instructions deep. The
 // new a comes from e' rather than beside it: a' = (Maj + (e' - d)) + Sigma0, so that it waits for
-// Sigma0, the longest part, last. The message schedule does not wait for the rounds and fills
-// the gaps between them. Each block's message words are turned from lane order into word order
-// with 64 shuffles, as the MD5 lanes do. Only these functions are built for AVX-512; the program
-// runs on processors without it and chooses this at run time.
+// Sigma0, the longest part, last. The message schedule, a few rounds ahead, waits for nothing and
+// fills the gaps between the rounds. Each block's message words are turned from lane order into
+// word order with 64 shuffles, as the MD5 lanes do. Only these functions are built for AVX-512; the
+// program runs on processors without it and chooses this at run time.
 #include "digest/sha256_lane_constants.h"
 #include "digest/sha256_lanes.h"
 
@@ -120,68 +120,46 @@ VARROW_AVX512_INLINE void Extend(__m512i* w, int t) {
 // differ little, all beat extending each word just before its round).
 constexpr int kScheduleLead = 4;
 
-// Round t, k being the rows of kSha256LaneConstants.
-VARROW_AVX512_INLINE void Step(__m512i a, __m512i b, __m512i c, __m512i& d, __m512i e, __m512i f,
-                               __m512i g, __m512i& h, __m512i* w, const std::uint32_t* k, int t) {
+// Round t on the working words v, k being the rows of kSha256LaneConstants. Rather than being
+// moved, the words are renamed: round t takes v[(j - t) mod 8] as word j (a being word 0), so that
+// after eight rounds the names stand where they started.
+VARROW_AVX512_INLINE void Step(__m512i* v, __m512i* w, const std::uint32_t* k, int t) {
     const __m512i kw = Add(w[t & 15], _mm512_load_si512(k + kMostLanes * t));
     if (t + kScheduleLead >= 16 && t + kScheduleLead < 64)
         Extend(w, t + kScheduleLead);
-    Round(a, b, c, d, e, f, g, h, kw);
+    const auto word = [&](int j) -> __m512i& { return v[(j - t) & 7]; };
+    Round(word(0), word(1), word(2), word(3), word(4), word(5), word(6), word(7), kw);
 }
 
 }  // namespace
 
 VARROW_AVX512_LANES void Sha256LanesAvx512(TLaneWords<8>& lanes, const std::uint8_t* const* blocks,
                                            std::size_t count) {
-    __m512i a = _mm512_loadu_si512(lanes.word[0]);
-    __m512i b = _mm512_loadu_si512(lanes.word[1]);
-    __m512i c = _mm512_loadu_si512(lanes.word[2]);
-    __m512i d = _mm512_loadu_si512(lanes.word[3]);
-    __m512i e = _mm512_loadu_si512(lanes.word[4]);
-    __m512i f = _mm512_loadu_si512(lanes.word[5]);
-    __m512i g = _mm512_loadu_si512(lanes.word[6]);
-    __m512i h = _mm512_loadu_si512(lanes.word[7]);
+    __m512i v[8];
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j)
+        v[j] = _mm512_loadu_si512(lanes.word[j]);
     for (std::size_t n = 0; n < count; ++n) {
         // Through a pointer the compiler cannot see through, so that each round's constants are
         // added from memory rather than built in a register first (and not hoisted out of the
         // loop into spills).
         const std::uint32_t* k = kSha256LaneConstants.word[0];
         __asm__("" : "+r"(k));
-        __m512i w[16];
+        __m512i w[16], before[8];
         LoadWords(w, blocks, 64 * n);
-        const __m512i a0 = a, b0 = b, c0 = c, d0 = d, e0 = e, f0 = f, g0 = g, h0 = h;
-
-        // Eight rounds with the names turned one place each round, so that after eight the names
-        // stand where they started.
 #pragma GCC unroll 8
-        for (int base = 0; base < 64; base += 8) {
-            Step(a, b, c, d, e, f, g, h, w, k, base + 0);
-            Step(h, a, b, c, d, e, f, g, w, k, base + 1);
-            Step(g, h, a, b, c, d, e, f, w, k, base + 2);
-            Step(f, g, h, a, b, c, d, e, w, k, base + 3);
-            Step(e, f, g, h, a, b, c, d, w, k, base + 4);
-            Step(d, e, f, g, h, a, b, c, w, k, base + 5);
-            Step(c, d, e, f, g, h, a, b, w, k, base + 6);
-            Step(b, c, d, e, f, g, h, a, w, k, base + 7);
-        }
-
-        a = Add(a, a0);
-        b = Add(b, b0);
-        c = Add(c, c0);
-        d = Add(d, d0);
-        e = Add(e, e0);
-        f = Add(f, f0);
-        g = Add(g, g0);
-        h = Add(h, h0);
+        for (int j = 0; j < 8; ++j)
+            before[j] = v[j];
+#pragma GCC unroll 64
+        for (int t = 0; t < 64; ++t)
+            Step(v, w, k, t);
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j)
+            v[j] = Add(v[j], before[j]);
     }
-    _mm512_storeu_si512(lanes.word[0], a);
-    _mm512_storeu_si512(lanes.word[1], b);
-    _mm512_storeu_si512(lanes.word[2], c);
-    _mm512_storeu_si512(lanes.word[3], d);
-    _mm512_storeu_si512(lanes.word[4], e);
-    _mm512_storeu_si512(lanes.word[5], f);
-    _mm512_storeu_si512(lanes.word[6], g);
-    _mm512_storeu_si512(lanes.word[7], h);
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j)
+        _mm512_storeu_si512(lanes.word[j], v[j]);
 }
 
 #else

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "digest/processor_features.h"
-#include "digest/sha256_transform.h"
 #include "tests/digest/buffered_memory_streams.h"
 
 namespace {
@@ -58,12 +57,9 @@ TEST(Sha256Lanes, EveryLaneOfEveryTransformIsTheOneMessageTransformOfItsOwnBlock
             // A lane beyond the transform's own is neither digested nor written.
             TLaneWords<8> expected = lanes;
             for (int lane = 0; lane < transform.lanes; ++lane) {
-                TSha256State state;
-                for (int j = 0; j < 8; ++j)
-                    state.H[j] = lanes.word[j][lane];
+                TSha256State state = Sha256LaneState(lanes, lane);
                 Sha256BlocksPortable(state, blocks[lane], count);
-                for (int j = 0; j < 8; ++j)
-                    expected.word[j][lane] = state.H[j];
+                SetSha256LaneState(expected, lane, state);
             }
             transform.run(lanes, blocks, count);
             for (int lane = 0; lane < kMostLanes; ++lane) {
