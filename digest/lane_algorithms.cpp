@@ -5,6 +5,7 @@
 #include "digest/md5_lanes.h"
 #include "digest/md5_transform.h"
 #include "digest/sha1_transform.h"
+#include "digest/sha256_lanes.h"
 #include "digest/sha256_transform.h"
 
 TMd5LaneAlgorithm::TState TMd5LaneAlgorithm::Initial() {
@@ -69,8 +70,9 @@ void TSha256LaneAlgorithm::Blocks(TState& state, const std::uint8_t* blocks, std
 LanesFunction<8> TSha256LaneAlgorithm::Function(TLanesTransform transform) {
     switch (transform) {
         case TLanesTransform::Avx512:
+            return Sha256LanesAvx512;
         case TLanesTransform::Avx2:
-            return nullptr;
+            return Sha256LanesAvx2;
         case TLanesTransform::OneByOne:
             break;
     }
