@@ -35,6 +35,12 @@ VARROW_AVX2_LANES inline __m256i Function(__m256i b, __m256i c, __m256i d) {
         return _mm256_xor_si256(_mm256_xor_si256(b, c), d);
 }
 
+// x as it stands, so that GCC keeps a round's sum in the order given (see sha1_lanes_avx512.cpp).
+VARROW_AVX2_LANES inline __m256i Settled(__m256i x) {
+    asm("" : "+x"(x));
+    return x;
+}
+
 // Round T, with the renaming and the schedule's ring of sha1_lanes_avx512.cpp.
 template <int T>
 VARROW_AVX2_LANES inline void Round(__m256i* v, __m256i* w) {
@@ -49,8 +55,8 @@ VARROW_AVX2_LANES inline void Round(__m256i* v, __m256i* w) {
         w[T & 15] = Rotl<1>(_mm256_xor_si256(older, w[(T - 3) & 15]));
     }
     const __m256i constant = _mm256_set1_epi32(static_cast<int>(kConstant[T / 20]));
-    __m256i sum = _mm256_add_epi32(e, _mm256_add_epi32(w[T & 15], constant));
-    sum = _mm256_add_epi32(sum, Function<T>(b, c, d));
+    const __m256i old = _mm256_add_epi32(Settled(_mm256_add_epi32(e, constant)), w[T & 15]);
+    const __m256i sum = Settled(_mm256_add_epi32(old, Function<T>(b, c, d)));
     e = _mm256_add_epi32(sum, Rotl<5>(a));
     b = Rotl<30>(b);
 }

@@ -33,7 +33,7 @@ VARROW_AVX512_LANES inline __m512i ByteSwapped(__m512i x) {
 }
 
 // x as it stands: GCC would otherwise reorder a round's sum of five terms, and putting a's
-// rotation first doubles the wait from one round to the next.
+// rotation anywhere but last doubles the wait from one round to the next.
 VARROW_AVX512_LANES inline __m512i Settled(__m512i x) {
     asm("" : "+v"(x));
     return x;
@@ -57,7 +57,7 @@ VARROW_AVX512_LANES inline void Round(__m512i* v, __m512i* w) {
     }
     const __m512i constant = _mm512_set1_epi32(static_cast<int>(kConstant[T / 20]));
     // Everything but a's rotation, which comes last: a is the newest word, and b the one before.
-    const __m512i old = Settled(_mm512_add_epi32(e, _mm512_add_epi32(w[T & 15], constant)));
+    const __m512i old = _mm512_add_epi32(Settled(_mm512_add_epi32(e, constant)), w[T & 15]);
     const __m512i sum =
         Settled(_mm512_add_epi32(old, _mm512_ternarylogic_epi32(b, c, d, kFunction[T / 20])));
     e = _mm512_add_epi32(sum, _mm512_rol_epi32(a, 5));
@@ -75,7 +75,7 @@ VARROW_AVX512_LANES inline void EightyRounds(__m512i* v, __m512i* w,
 VARROW_AVX512_LANES void Sha1LanesAvx512(TLaneWords<5>& lanes, const std::uint8_t* const* blocks,
                                          std::size_t count) {
     __m512i v[5];
-#pragma GCC unroll 16
+#pragma GCC unroll 5
     for (int j = 0; j < 5; ++j)
         v[j] = _mm512_loadu_si512(lanes.word[j]);
     for (std::size_t n = 0; n < count; ++n) {
@@ -84,19 +84,15 @@ VARROW_AVX512_LANES void Sha1LanesAvx512(TLaneWords<5>& lanes, const std::uint8_
 #pragma GCC unroll 16
         for (int k = 0; k < 16; ++k)
             w[k] = ByteSwapped(w[k]);
-        __m512i start[5];
-#pragma GCC unroll 16
-        for (int j = 0; j < 5; ++j)
-            start[j] = v[j];
         EightyRounds(v, w, std::make_integer_sequence<int, 80>());
-// After 80 rounds, a multiple of five, the names stand where they started.
-#pragma GCC unroll 16
-        for (int j = 0; j < 5; ++j)
-            v[j] = _mm512_add_epi32(v[j], start[j]);
+        // After 80 rounds, a multiple of five, the names stand where they started. The words
+        // before the block wait in lanes rather than in registers, which the rounds need.
+#pragma GCC unroll 5
+        for (int j = 0; j < 5; ++j) {
+            v[j] = _mm512_add_epi32(v[j], _mm512_loadu_si512(lanes.word[j]));
+            _mm512_storeu_si512(lanes.word[j], v[j]);
+        }
     }
-#pragma GCC unroll 16
-    for (int j = 0; j < 5; ++j)
-        _mm512_storeu_si512(lanes.word[j], v[j]);
 }
 
 #else
