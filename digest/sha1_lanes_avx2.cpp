@@ -75,7 +75,7 @@ VARROW_AVX2_LANES void Sha1LanesAvx2(TLaneWords<5>& lanes, const std::uint8_t* c
     const __m256i byteSwap = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12,
                                               3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
     __m256i v[5];
-#pragma GCC unroll 16
+#pragma GCC unroll 5
     for (int j = 0; j < 5; ++j)
         v[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.word[j]));
     for (std::size_t n = 0; n < count; ++n) {
@@ -85,18 +85,15 @@ VARROW_AVX2_LANES void Sha1LanesAvx2(TLaneWords<5>& lanes, const std::uint8_t* c
 #pragma GCC unroll 16
         for (int k = 0; k < 16; ++k)
             w[k] = _mm256_shuffle_epi8(w[k], byteSwap);
-        __m256i start[5];
-#pragma GCC unroll 16
-        for (int j = 0; j < 5; ++j)
-            start[j] = v[j];
         EightyRounds(v, w, std::make_integer_sequence<int, 80>());
-#pragma GCC unroll 16
-        for (int j = 0; j < 5; ++j)
-            v[j] = _mm256_add_epi32(v[j], start[j]);
+        // The words before the block wait in lanes, as in the 16-lane form.
+#pragma GCC unroll 5
+        for (int j = 0; j < 5; ++j) {
+            __m256i* row = reinterpret_cast<__m256i*>(lanes.word[j]);
+            v[j] = _mm256_add_epi32(v[j], _mm256_loadu_si256(row));
+            _mm256_storeu_si256(row, v[j]);
+        }
     }
-#pragma GCC unroll 16
-    for (int j = 0; j < 5; ++j)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.word[j]), v[j]);
 }
 
 #else

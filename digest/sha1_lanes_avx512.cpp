@@ -1,8 +1,8 @@
 // SHA-1 of 16 messages at once, one per 32-bit lane of a 512-bit register. A round's new word
 // waits only on the one before it through a rotate and an add: the round function (one
 // vpternlogd), E, the constant and the message word are summed beforehand, and the message
-// schedule runs ahead of the rounds. Everything stays in registers. Only these functions are
-// built for AVX-512F; the program runs on processors without it and chooses this at run time.
+// schedule runs ahead of the rounds. On x86-64 everything stays in registers. Only these functions
+// are built for AVX-512F; the program runs on processors without it and chooses this at run time.
 #include "digest/sha1_lanes.h"
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -25,8 +25,8 @@ constexpr int kMaj = 0xE8;
 constexpr int kFunction[4] = {kCh, kParity, kMaj, kParity};
 constexpr std::uint32_t kConstant[4] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA62C1D6};
 
-// Big-endian words from little-endian loads: bytes 1 and 3 from x <<< 8, bytes 0 and 2 from
-// x <<< 24.
+// Big-endian words from little-endian loads (AVX-512F has no byte shuffle): bytes 0 and 2 of the
+// result from x <<< 8, bytes 1 and 3 from x <<< 24.
 VARROW_AVX512_LANES inline __m512i ByteSwapped(__m512i x) {
     return _mm512_ternarylogic_epi32(_mm512_rol_epi32(x, 8), _mm512_rol_epi32(x, 24),
                                      _mm512_set1_epi32(0x00FF00FF), 0xE4);
@@ -58,10 +58,12 @@ VARROW_AVX512_LANES inline void Round(__m512i* v, __m512i* w) {
     const __m512i constant = _mm512_set1_epi32(static_cast<int>(kConstant[T / 20]));
     // Everything but a's rotation, which comes last: a is the newest word, and b the one before.
     const __m512i old = _mm512_add_epi32(Settled(_mm512_add_epi32(e, constant)), w[T & 15]);
+    // b's rotation first, so that vpternlogd may overwrite b rather than a copy of it.
+    const __m512i rotated = _mm512_rol_epi32(b, 30);
     const __m512i sum =
         Settled(_mm512_add_epi32(old, _mm512_ternarylogic_epi32(b, c, d, kFunction[T / 20])));
     e = _mm512_add_epi32(sum, _mm512_rol_epi32(a, 5));
-    b = _mm512_rol_epi32(b, 30);
+    b = rotated;
 }
 
 template <int... T>
