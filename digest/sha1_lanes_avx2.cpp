@@ -20,7 +20,9 @@ constexpr std::uint32_t kConstant[4] = {0x5A827999, 0x6ED9EBA1, 0x8F1BBCDC, 0xCA
 
 template <int S>
 VARROW_AVX2_LANES inline __m256i Rotl(__m256i x) {
-    return _mm256_or_si256(_mm256_slli_epi32(x, S), _mm256_srli_epi32(x, 32 - S));
+    // By one place as x + x, since many processors add on more ports than they shift.
+    const __m256i up = S == 1 ? _mm256_add_epi32(x, x) : _mm256_slli_epi32(x, S);
+    return _mm256_or_si256(up, _mm256_srli_epi32(x, 32 - S));
 }
 
 // The round functions of FIPS 180-4 section 4.1.1 for rounds T to T + 19, Ch and Maj in forms
