@@ -69,14 +69,21 @@ int main(int argc, char** argv) {
         PumpMessages();
     }
     std::printf("peak_mib_before=%.1f peak_mib=%.1f\n", peakBefore, PeakMemoryMiB());
-    // The lane transforms the timing at the first digest chose, and their cost per call in
-    // units of the one-message transform's time for a block.
-    const TLaneKernels lanes = ChosenLaneKernels(TDigestAlgorithm::Md5);
+    // The lane transforms the timing chose for each algorithm with lanes, and their cost per call
+    // in units of the algorithm's one-message transform's time for a block.
     std::printf("lanes=");
-    for (int i = 0; i < lanes.count; ++i)
-        std::printf("%s%s:%.2f", i ? "," : "", LanesTransformName(lanes.kernel[i].transform),
-                    lanes.kernel[i].relativeCost);
-    std::printf("%s\n", lanes.count ? "" : "none");
+    for (const TDigestAlgorithm algorithm : kDigestAlgorithms) {
+        if (!HasLanes(algorithm))
+            continue;
+        const TLaneKernels lanes = ChosenLaneKernels(algorithm);
+        std::printf("%s%s ", algorithm == TDigestAlgorithm::Md5 ? "" : "; ",
+                    AlgorithmDisplayName(algorithm).data());
+        for (int i = 0; i < lanes.count; ++i)
+            std::printf("%s%s:%.2f", i ? "," : "", LanesTransformName(lanes.kernel[i].transform),
+                        lanes.kernel[i].relativeCost);
+        std::printf("%s", lanes.count ? "" : "none");
+    }
+    std::printf("\n");
     const int expected = 2 * static_cast<int>(names.size());
     if (listed != expected)
         std::fprintf(stderr, "listed %d lines of %d\n", listed, expected);

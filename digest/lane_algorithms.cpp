@@ -4,6 +4,7 @@
 
 #include "digest/md5_lanes.h"
 #include "digest/md5_transform.h"
+#include "digest/sha1_lanes.h"
 #include "digest/sha1_transform.h"
 #include "digest/sha256_lanes.h"
 #include "digest/sha256_transform.h"
@@ -46,8 +47,9 @@ void TSha1LaneAlgorithm::Blocks(TState& state, const std::uint8_t* blocks, std::
 LanesFunction<5> TSha1LaneAlgorithm::Function(TLanesTransform transform) {
     switch (transform) {
         case TLanesTransform::Avx512:
+            return Sha1LanesAvx512;
         case TLanesTransform::Avx2:
-            return nullptr;
+            return Sha1LanesAvx2;
         case TLanesTransform::OneByOne:
             break;
     }

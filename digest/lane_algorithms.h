@@ -38,7 +38,7 @@ struct TMd5LaneAlgorithm : TLaneAlgorithmOf<4, TLengthOrder::LittleEndian> {
     static TState Initial();
     // The one-message transform in use.
     static void Blocks(TState& state, const std::uint8_t* blocks, std::size_t count);
-    // The lane transform; nullptr where the algorithm has none of that kind.
+    // The lane transform of that kind.
     static LanesFunction<kWords> Function(TLanesTransform transform);
 };
 

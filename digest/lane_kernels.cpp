@@ -109,10 +109,7 @@ TLaneKernels forcedKernels[kAlgorithms];
 }  // namespace
 
 bool LanesUsable(TDigestAlgorithm algorithm, TLanesTransform transform) {
-    bool built = false;
-    VisitLaneAlgorithm(
-        algorithm, [&](auto lanes) { built = decltype(lanes)::Function(transform) != nullptr; });
-    return built && ProcessorRuns(transform);
+    return HasLanes(algorithm) && ProcessorRuns(transform);
 }
 
 TLaneKernels ChosenLaneKernels(TDigestAlgorithm algorithm) {

@@ -8,32 +8,11 @@
 #if defined(__i386__) || defined(__x86_64__)
 #include <immintrin.h>
 
+#include "digest/lane_block_words.h"
+
 #define VARROW_AVX2_LANES __attribute__((target("avx2")))
 
 namespace {
-
-// w[base + k] := word base + k of the block at p[i] in lane i, for the 8 lanes and k < 8.
-VARROW_AVX2_LANES inline void LoadHalf(__m256i* w, const std::uint8_t* const* p, std::size_t offset,
-                                       int base) {
-    __m256i r[8], t[8];
-    for (int i = 0; i < 8; ++i)
-        r[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p[i] + offset + 4 * base));
-    // Within each 128-bit half h, r[4g+m] comes to hold word 4h+m of lanes 4g to 4g+3.
-    for (int i = 0; i < 8; i += 2) {
-        t[i] = _mm256_unpacklo_epi32(r[i], r[i + 1]);
-        t[i + 1] = _mm256_unpackhi_epi32(r[i], r[i + 1]);
-    }
-    for (int i = 0; i < 8; i += 4) {
-        r[i] = _mm256_unpacklo_epi64(t[i], t[i + 2]);
-        r[i + 1] = _mm256_unpackhi_epi64(t[i], t[i + 2]);
-        r[i + 2] = _mm256_unpacklo_epi64(t[i + 1], t[i + 3]);
-        r[i + 3] = _mm256_unpackhi_epi64(t[i + 1], t[i + 3]);
-    }
-    for (int m = 0; m < 4; ++m) {
-        w[base + m] = _mm256_permute2x128_si256(r[m], r[4 + m], 0x20);
-        w[base + 4 + m] = _mm256_permute2x128_si256(r[m], r[4 + m], 0x31);
-    }
-}
 
 template <int S>
 VARROW_AVX2_LANES inline __m256i Rotl(__m256i x) {
@@ -64,12 +43,14 @@ VARROW_AVX2_LANES void Md5LanesAvx2(TLaneWords<4>& lanes, const std::uint8_t* co
     __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lanes.word[3]));
     for (std::size_t n = 0; n < count; ++n) {
         __m256i w[16];
-        LoadHalf(w, blocks, 64 * n, 0);
-        LoadHalf(w, blocks, 64 * n, 8);
+        LaneBlockWords8(w, blocks, 64 * n, 0);
+        LaneBlockWords8(w, blocks, 64 * n, 8);
         const __m256i a0 = a, b0 = b, c0 = c, d0 = d;
 
+// The sum that does not wait for b is held as computed, as in md5_lanes_avx512.cpp.
 #define VARROW_LANES_STEP(fn, a, b, c, d, k, t, s)                                           \
     a = _mm256_add_epi32(a, _mm256_add_epi32(w[k], _mm256_set1_epi32(static_cast<int>(t)))); \
+    __asm__("" : "+x"(a));                                                                   \
     a = _mm256_add_epi32(a, fn(b, c, d));                                                    \
     a = _mm256_add_epi32(b, Rotl<s>(a));
         VARROW_MD5_STEPS(VARROW_LANES_STEP)

@@ -7,6 +7,7 @@
 // ourselves timed slower). Each block's message words are turned from lane order into word order
 // with 48 shuffles, as the MD5 lanes do. Only these functions are built for AVX2; the program
 // chooses this at run time.
+#include "digest/lane_block_words.h"
 #include "digest/sha256_lane_constants.h"
 #include "digest/sha256_lanes.h"
 
@@ -55,30 +56,10 @@ VARROW_AVX2_INLINE void LoadHalf(__m256i* w, const std::uint8_t* const* p, std::
                                  int base) {
     const __m256i byteSwap = _mm256_set_epi64x(0x0C0D0E0F08090A0BLL, 0x0405060700010203LL,
                                                0x0C0D0E0F08090A0BLL, 0x0405060700010203LL);
-    __m256i r[8], t[8];
+    LaneBlockWords8(w, p, offset, base);
 #pragma GCC unroll 8
-    for (int i = 0; i < 8; ++i)
-        r[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p[i] + offset + 4 * base));
-        // Within each 128-bit half h, r[4g+m] comes to hold word 4h+m of lanes 4g to 4g+3.
-#pragma GCC unroll 8
-    for (int i = 0; i < 8; i += 2) {
-        t[i] = _mm256_unpacklo_epi32(r[i], r[i + 1]);
-        t[i + 1] = _mm256_unpackhi_epi32(r[i], r[i + 1]);
-    }
-#pragma GCC unroll 8
-    for (int i = 0; i < 8; i += 4) {
-        r[i] = _mm256_unpacklo_epi64(t[i], t[i + 2]);
-        r[i + 1] = _mm256_unpackhi_epi64(t[i], t[i + 2]);
-        r[i + 2] = _mm256_unpacklo_epi64(t[i + 1], t[i + 3]);
-        r[i + 3] = _mm256_unpackhi_epi64(t[i + 1], t[i + 3]);
-    }
-#pragma GCC unroll 8
-    for (int m = 0; m < 4; ++m) {
-        w[base + m] =
-            _mm256_shuffle_epi8(_mm256_permute2x128_si256(r[m], r[4 + m], 0x20), byteSwap);
-        w[base + 4 + m] =
-            _mm256_shuffle_epi8(_mm256_permute2x128_si256(r[m], r[4 + m], 0x31), byteSwap);
-    }
+    for (int k = base; k < base + 8; ++k)
+        w[k] = _mm256_shuffle_epi8(w[k], byteSwap);
 }
 
 // One round, kw being its round constant plus its message word: d and h receive the new e and a;

@@ -8,15 +8,12 @@
 // fills the gaps between the rounds. Each block's message words are turned from lane order into
 // word order with 64 shuffles, as the MD5 lanes do. Only these functions are built for AVX-512; the
 // program runs on processors without it and chooses this at run time.
+#include "digest/lane_block_words.h"
 #include "digest/sha256_lane_constants.h"
 #include "digest/sha256_lanes.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <immintrin.h>
-
-// GCC's own AVX-512 intrinsics fill their unused source operand with _mm512_undefined_epi32(),
-// which its uninitialised-use analysis reports under the sanitizers' options.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #define VARROW_AVX512_LANES __attribute__((target("avx512f")))
 // The rounds must be inlined into the block loop for the working words and the schedule to stay
@@ -61,38 +58,13 @@ VARROW_AVX512_INLINE __m512i ByteSwapped(__m512i x) {
                                      _mm512_ror_epi32(x, 8), kChoose);
 }
 
-// w[k] := word k of the block at p[i] + offset in lane i, for the 16 lanes.
+// w[k] := word k of the block at p[i] + offset in lane i, for the 16 lanes, bytes reversed within
+// each word (message words are big-endian).
 VARROW_AVX512_INLINE void LoadWords(__m512i* w, const std::uint8_t* const* p, std::size_t offset) {
-    __m512i r[16], t[16];
+    LaneBlockWords16(w, p, offset);
 #pragma GCC unroll 16
-    for (int i = 0; i < 16; ++i)
-        r[i] = _mm512_loadu_si512(p[i] + offset);
-        // Within each 128-bit quarter q: t pairs words of lanes 2j and 2j+1, then r[4g+m] holds
-        // word 4q+m of lanes 4g to 4g+3.
-#pragma GCC unroll 16
-    for (int i = 0; i < 16; i += 2) {
-        t[i] = _mm512_unpacklo_epi32(r[i], r[i + 1]);
-        t[i + 1] = _mm512_unpackhi_epi32(r[i], r[i + 1]);
-    }
-#pragma GCC unroll 16
-    for (int i = 0; i < 16; i += 4) {
-        r[i] = _mm512_unpacklo_epi64(t[i], t[i + 2]);
-        r[i + 1] = _mm512_unpackhi_epi64(t[i], t[i + 2]);
-        r[i + 2] = _mm512_unpacklo_epi64(t[i + 1], t[i + 3]);
-        r[i + 3] = _mm512_unpackhi_epi64(t[i + 1], t[i + 3]);
-    }
-    // Word 4q+m of all lanes: quarter q of r[m], r[4+m], r[8+m] and r[12+m], in that order.
-#pragma GCC unroll 16
-    for (int m = 0; m < 4; ++m) {
-        const __m512i x0 = _mm512_shuffle_i32x4(r[m], r[4 + m], 0x44);
-        const __m512i x1 = _mm512_shuffle_i32x4(r[m], r[4 + m], 0xEE);
-        const __m512i y0 = _mm512_shuffle_i32x4(r[8 + m], r[12 + m], 0x44);
-        const __m512i y1 = _mm512_shuffle_i32x4(r[8 + m], r[12 + m], 0xEE);
-        w[m] = ByteSwapped(_mm512_shuffle_i32x4(x0, y0, 0x88));
-        w[4 + m] = ByteSwapped(_mm512_shuffle_i32x4(x0, y0, 0xDD));
-        w[8 + m] = ByteSwapped(_mm512_shuffle_i32x4(x1, y1, 0x88));
-        w[12 + m] = ByteSwapped(_mm512_shuffle_i32x4(x1, y1, 0xDD));
-    }
+    for (int k = 0; k < 16; ++k)
+        w[k] = ByteSwapped(w[k]);
 }
 
 // One round, kw being its round constant plus its message word: d and h receive the new e and a;

@@ -375,8 +375,9 @@ TEST(DigestEngineThreads, ThreadsFollowTheCoresUpToEightAndOneOnASeekingDisk) {
 }
 
 TEST(DigestEngineThreads, WorkersAddedToARunningRunTakeTheItemsStillWaiting) {
-    // The first two files wait at a gate: one worker holds one of them, two hold both. SHA-256,
-    // which a worker digests one file at a time (MD5 may take several into lanes).
+    // The first two files wait at a gate: one worker holds one of them, two hold both. SHA-512,
+    // which a worker digests one file at a time (MD5, SHA-1 and SHA-256 may take several into
+    // lanes).
     FakeFiles fake;
     Gate gate;
     std::vector<TDigestItem> items;
@@ -385,7 +386,7 @@ TEST(DigestEngineThreads, WorkersAddedToARunningRunTakeTheItemsStillWaiting) {
         fake.files[name].bytes = PatternBytes(1000 + i);
         if (i < 2)
             fake.files[name].waitAt = &gate;
-        items.push_back({name, TDigestAlgorithm::Sha256});
+        items.push_back({name, TDigestAlgorithm::Sha512});
     }
     TDigestRunOptions options;
     options.threads = 1;
@@ -407,7 +408,7 @@ TEST(DigestEngineThreads, WorkersAddedToARunningRunTakeTheItemsStillWaiting) {
     ASSERT_EQ(finished.size(), items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         MemoryStream stream(fake.files[items[i].name].bytes);
-        EXPECT_EQ(finished[i], HexDigestOfStream(stream, TDigestAlgorithm::Sha256));
+        EXPECT_EQ(finished[i], HexDigestOfStream(stream, TDigestAlgorithm::Sha512));
     }
 }
 

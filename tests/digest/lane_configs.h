@@ -39,28 +39,22 @@ inline std::vector<LaneConfig> LaneConfigs() {
     };
 }
 
-// Forces the test's lane transforms, those each algorithm has, on every algorithm for its
-// duration; skips where the processor cannot run them.
+// Forces the test's lane transforms on every algorithm for its duration; skips where the
+// processor cannot run them.
 class LaneConfigTest : public testing::TestWithParam<LaneConfig> {
   protected:
     void SetUp() override {
         if (GetParam().asTimed)
             return;
-        // MD5 has every kind of lane transform: what it cannot use, the processor cannot run.
-        for (const TLaneKernel& kernel : GetParam().kernels) {
-            if (!LanesUsable(TDigestAlgorithm::Md5, kernel.transform))
-                GTEST_SKIP() << "this processor or system cannot run the " << GetParam().name
-                             << " lanes";
-        }
         for (const TDigestAlgorithm algorithm : kDigestAlgorithms) {
             if (!HasLanes(algorithm))
                 continue;
             TLaneKernels kernels;
-            for (const TLaneKernel& kernel : GetParam().kernels) {
-                if (LanesUsable(algorithm, kernel.transform))
-                    kernels.kernel[kernels.count++] = kernel;
-            }
-            UseLaneKernels(algorithm, &kernels);
+            for (const TLaneKernel& kernel : GetParam().kernels)
+                kernels.kernel[kernels.count++] = kernel;
+            if (!UseLaneKernels(algorithm, &kernels))
+                GTEST_SKIP() << "this processor or system cannot run the " << GetParam().name
+                             << " lanes";
         }
     }
     void TearDown() override {

@@ -43,8 +43,8 @@ void ExpectEveryLaneIsTheOneMessageTransform(TLanesTransform transform, std::mt1
         Algorithm::Function(transform)(lanes, blocks, count);
         for (int lane = 0; lane < width; ++lane) {
             for (int j = 0; j < Algorithm::kWords; ++j) {
-                EXPECT_EQ(lanes.word[j][lane], expected[static_cast<std::size_t>(lane)]
-                                                       [static_cast<std::size_t>(j)])
+                EXPECT_EQ(lanes.word[j][lane],
+                          expected[static_cast<std::size_t>(lane)][static_cast<std::size_t>(j)])
                     << AlgorithmDisplayName(Algorithm::kAlgorithm) << ' '
                     << LanesTransformName(transform) << " lane " << lane << " word " << j << ", "
                     << count << " blocks";
@@ -114,10 +114,9 @@ TEST_P(LaneSetTest, MessagesOfUnequalLengthsInRefilledLanesDigestAsAlone) {
                         break;
                     }
                     // Pieces of any size: part blocks, whole blocks, runs of blocks.
-                    const std::size_t piece = std::min(
-                        message.size() - at,
-                        std::uniform_int_distribution<std::size_t>(1, random() % 2 ? 100 : 9000)(
-                            random));
+                    const std::size_t piece =
+                        std::min(message.size() - at, std::uniform_int_distribution<std::size_t>(
+                                                          1, random() % 2 ? 100 : 9000)(random));
                     set->Give(lane, reinterpret_cast<const std::uint8_t*>(message.data()) + at,
                               piece);
                     at += piece;
