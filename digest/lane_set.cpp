@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "digest/lane_algorithms.h"
@@ -145,7 +146,8 @@ class TLaneSetOf final : public TLaneSet {
     }
 
     TLaneKernels kernels_;
-    LanesFunction<Algorithm::kWords> runs_[2] = {};
+    // The run of each kernel, in the kernels' order.
+    LanesFunction<Algorithm::kWords> runs_[std::extent_v<decltype(TLaneKernels::kernel)>] = {};
     std::vector<TLane> lanes_;
     int busy_ = 0;
 };
