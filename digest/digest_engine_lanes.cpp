@@ -44,8 +44,10 @@ bool TDigestRun::WorkInLanes() {
         TLaneGroup& group = groups[static_cast<std::size_t>(item.algorithm)];
         if (group.set || !HasLanes(item.algorithm))
             continue;
+        // Lanes only where they pay for the files this worker holds at most: else its files go
+        // one at a time, each read through before the next, as without lanes.
         const TLaneKernels kernels = LaneKernels(item.algorithm);
-        if (kernels.count == 0)
+        if (CheapestLaneKernel(kernels, std::clamp(lanesPerWorker_.load(), 1, kMostLanes)) < 0)
             continue;
         group.set = MakeLaneSet(item.algorithm, kernels);
         group.files.resize(static_cast<std::size_t>(group.set->Capacity()));

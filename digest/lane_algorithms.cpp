@@ -9,6 +9,43 @@
 #include "digest/sha256_lanes.h"
 #include "digest/sha256_transform.h"
 
+namespace {
+
+// An algorithm's lane transform of that kind, of its AVX-512 and AVX2 ones.
+template <class Algorithm>
+LanesFunction<Algorithm::kWords> LaneFunction(TLanesTransform transform,
+                                              LanesFunction<Algorithm::kWords> avx512,
+                                              LanesFunction<Algorithm::kWords> avx2) {
+    switch (transform) {
+        case TLanesTransform::Avx512:
+            return avx512;
+        case TLanesTransform::Avx2:
+            return avx2;
+        case TLanesTransform::OneByOne:
+            break;
+    }
+    return LanesOneByOne<Algorithm>;
+}
+
+// The SHA algorithms' own states hold the chaining words in H, in the same order.
+template <std::size_t Words, typename TOwnState>
+std::array<std::uint32_t, Words> WordsOf(const TOwnState& own) {
+    std::array<std::uint32_t, Words> words;
+    std::copy_n(own.H, Words, words.begin());
+    return words;
+}
+
+template <typename TOwnState, std::size_t Words, typename Blocks>
+void BlocksOnOwnState(std::array<std::uint32_t, Words>& words, Blocks run,
+                      const std::uint8_t* blocks, std::size_t count) {
+    TOwnState own;
+    std::copy_n(words.begin(), Words, own.H);
+    run(own, blocks, count);
+    words = WordsOf<Words>(own);
+}
+
+}  // namespace
+
 TMd5LaneAlgorithm::TState TMd5LaneAlgorithm::Initial() {
     return {kMd5InitialState.A, kMd5InitialState.B, kMd5InitialState.C, kMd5InitialState.D};
 }
@@ -20,63 +57,29 @@ void TMd5LaneAlgorithm::Blocks(TState& state, const std::uint8_t* blocks, std::s
 }
 
 LanesFunction<4> TMd5LaneAlgorithm::Function(TLanesTransform transform) {
-    switch (transform) {
-        case TLanesTransform::Avx512:
-            return Md5LanesAvx512;
-        case TLanesTransform::Avx2:
-            return Md5LanesAvx2;
-        case TLanesTransform::OneByOne:
-            break;
-    }
-    return LanesOneByOne<TMd5LaneAlgorithm>;
+    return LaneFunction<TMd5LaneAlgorithm>(transform, Md5LanesAvx512, Md5LanesAvx2);
 }
 
 TSha1LaneAlgorithm::TState TSha1LaneAlgorithm::Initial() {
-    TState state;
-    std::copy_n(kSha1InitialState.H, kWords, state.begin());
-    return state;
+    return WordsOf<kWords>(kSha1InitialState);
 }
 
 void TSha1LaneAlgorithm::Blocks(TState& state, const std::uint8_t* blocks, std::size_t count) {
-    TSha1State own;
-    std::copy_n(state.begin(), kWords, own.H);
-    Sha1Blocks()(own, blocks, count);
-    std::copy_n(own.H, kWords, state.begin());
+    BlocksOnOwnState<TSha1State>(state, Sha1Blocks(), blocks, count);
 }
 
 LanesFunction<5> TSha1LaneAlgorithm::Function(TLanesTransform transform) {
-    switch (transform) {
-        case TLanesTransform::Avx512:
-            return Sha1LanesAvx512;
-        case TLanesTransform::Avx2:
-            return Sha1LanesAvx2;
-        case TLanesTransform::OneByOne:
-            break;
-    }
-    return LanesOneByOne<TSha1LaneAlgorithm>;
+    return LaneFunction<TSha1LaneAlgorithm>(transform, Sha1LanesAvx512, Sha1LanesAvx2);
 }
 
 TSha256LaneAlgorithm::TState TSha256LaneAlgorithm::Initial() {
-    TState state;
-    std::copy_n(kSha256InitialState.H, kWords, state.begin());
-    return state;
+    return WordsOf<kWords>(kSha256InitialState);
 }
 
 void TSha256LaneAlgorithm::Blocks(TState& state, const std::uint8_t* blocks, std::size_t count) {
-    TSha256State own;
-    std::copy_n(state.begin(), kWords, own.H);
-    Sha256Blocks()(own, blocks, count);
-    std::copy_n(own.H, kWords, state.begin());
+    BlocksOnOwnState<TSha256State>(state, Sha256Blocks(), blocks, count);
 }
 
 LanesFunction<8> TSha256LaneAlgorithm::Function(TLanesTransform transform) {
-    switch (transform) {
-        case TLanesTransform::Avx512:
-            return Sha256LanesAvx512;
-        case TLanesTransform::Avx2:
-            return Sha256LanesAvx2;
-        case TLanesTransform::OneByOne:
-            break;
-    }
-    return LanesOneByOne<TSha256LaneAlgorithm>;
+    return LaneFunction<TSha256LaneAlgorithm>(transform, Sha256LanesAvx512, Sha256LanesAvx2);
 }

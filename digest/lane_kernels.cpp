@@ -28,6 +28,21 @@ int LanesOf(TLanesTransform transform) {
     return transform == TLanesTransform::Avx2 ? 8 : kMostLanes;
 }
 
+int CheapestLaneKernel(const TLaneKernels& kernels, int busy) {
+    // In units of the one-message transform's time for one block.
+    double least = busy;
+    int cheapest = -1;
+    for (int i = 0; i < kernels.count; ++i) {
+        const TLaneKernel& kernel = kernels.kernel[i];
+        const int calls = (busy + kernel.lanes - 1) / kernel.lanes;
+        if (calls * kernel.relativeCost < least) {
+            least = calls * kernel.relativeCost;
+            cheapest = i;
+        }
+    }
+    return cheapest;
+}
+
 bool HasLanes(TDigestAlgorithm algorithm) {
     return VisitLaneAlgorithm(algorithm, [](auto) {});
 }

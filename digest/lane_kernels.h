@@ -24,6 +24,10 @@ struct TLaneKernels {
     int count = 0;
 };
 
+// The kernel that digests a block in each of busy lanes at least cost, or -1 when the
+// one-message transform, lane by lane, costs least.
+int CheapestLaneKernel(const TLaneKernels& kernels, int busy);
+
 // Whether the algorithm has lane transforms at all.
 bool HasLanes(TDigestAlgorithm algorithm);
 // Whether the processor can run the algorithm's lane transform.

@@ -128,23 +128,6 @@ class TLaneSetOf final : public TLaneSet {
         }
     }
 
-    // The kernel that digests a block in each of busy lanes at least cost, or -1 when the
-    // one-message transform does.
-    int CheapestKernel(int busy) const {
-        // In units of the one-message transform's time for one block.
-        double least = busy;
-        int cheapest = -1;
-        for (int i = 0; i < kernels_.count; ++i) {
-            const TLaneKernel& kernel = kernels_.kernel[i];
-            const int calls = (busy + kernel.lanes - 1) / kernel.lanes;
-            if (calls * kernel.relativeCost < least) {
-                least = calls * kernel.relativeCost;
-                cheapest = i;
-            }
-        }
-        return cheapest;
-    }
-
     TLaneKernels kernels_;
     // The run of each kernel, in the kernels' order.
     LanesFunction<Algorithm::kWords> runs_[std::extent_v<decltype(TLaneKernels::kernel)>] = {};
@@ -164,7 +147,7 @@ std::size_t TLaneSetOf<Algorithm>::Step() {
     if (busy.empty())
         return 0;
     std::size_t bytes = 0;
-    const int kernelIndex = CheapestKernel(static_cast<int>(busy.size()));
+    const int kernelIndex = CheapestLaneKernel(kernels_, static_cast<int>(busy.size()));
     if (kernelIndex < 0) {
         // Each lane's ready blocks in one call: one message at a time costs the same whatever
         // the others have ready.
