@@ -38,18 +38,22 @@ struct TLaneGroup {
 }  // namespace
 
 bool TDigestRun::WorkInLanes() {
+    // A lane set for each algorithm among the items whose lanes pay for the files this worker
+    // holds at most: the others' files go one at a time, each read through before the next, as
+    // without lanes.
+    std::array<bool, kDigestAlgorithms.size()> present{};
+    for (const TDigestItem& item : items_)
+        present[static_cast<std::size_t>(item.algorithm)] = true;
     std::array<TLaneGroup, kDigestAlgorithms.size()> groups;
     int capacity = kMostLanes;  // the files held at most: each group's own may hold them all
-    for (const TDigestItem& item : items_) {
-        TLaneGroup& group = groups[static_cast<std::size_t>(item.algorithm)];
-        if (group.set || !HasLanes(item.algorithm))
-            continue;
-        // Lanes only where they pay for the files this worker holds at most: else its files go
-        // one at a time, each read through before the next, as without lanes.
-        const TLaneKernels kernels = LaneKernels(item.algorithm);
+    for (const TDigestAlgorithm algorithm : kDigestAlgorithms) {
+        if (!present[static_cast<std::size_t>(algorithm)])
+            continue;  // never timed here
+        const TLaneKernels kernels = LaneKernels(algorithm);
         if (CheapestLaneKernel(kernels, std::clamp(lanesPerWorker_.load(), 1, kMostLanes)) < 0)
             continue;
-        group.set = MakeLaneSet(item.algorithm, kernels);
+        TLaneGroup& group = groups[static_cast<std::size_t>(algorithm)];
+        group.set = MakeLaneSet(algorithm, kernels);
         group.files.resize(static_cast<std::size_t>(group.set->Capacity()));
         capacity = std::min(capacity, group.set->Capacity());
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "digest/Hash.h"
 #include "digest/block_feeder.h"
 #include "digest/digest_algorithm.h"
 #include "digest/lane_kernels.h"
@@ -19,17 +20,13 @@ struct TLaneAlgorithmOf {
     using TState = std::array<std::uint32_t, Words>;
 
     static std::string LowerHex(const TState& state) {
-        static constexpr char kDigits[] = "0123456789abcdef";
-        std::string hex;
-        for (const std::uint32_t word : state) {
-            for (int i = 0; i < 4; ++i) {
-                const int shift = Order == TLengthOrder::LittleEndian ? 8 * i : 24 - 8 * i;
-                const unsigned byte = (word >> shift) & 0xFF;
-                hex += kDigits[byte >> 4];
-                hex += kDigits[byte & 0xF];
-            }
+        std::uint8_t bytes[4 * Words];
+        for (std::size_t i = 0; i < sizeof bytes; ++i) {
+            const std::size_t shift =
+                Order == TLengthOrder::LittleEndian ? 8 * (i % 4) : 24 - 8 * (i % 4);
+            bytes[i] = static_cast<std::uint8_t>(state[i / 4] >> shift);
         }
-        return hex;
+        return THash::BytesToLowerHex(bytes);
     }
 };
 

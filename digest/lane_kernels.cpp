@@ -34,7 +34,8 @@ int CheapestLaneKernel(const TLaneKernels& kernels, int busy) {
     int cheapest = -1;
     for (int i = 0; i < kernels.count; ++i) {
         const TLaneKernel& kernel = kernels.kernel[i];
-        const int calls = (busy + kernel.lanes - 1) / kernel.lanes;
+        const int lanes = LanesOf(kernel.transform);
+        const int calls = (busy + lanes - 1) / lanes;
         if (calls * kernel.relativeCost < least) {
             least = calls * kernel.relativeCost;
             cheapest = i;
@@ -107,9 +108,8 @@ TLaneKernels TimeKernels() {
     for (std::size_t i = 0; i < transforms.size(); ++i) {
         TLaneKernel kernel;
         kernel.transform = transforms[i];
-        kernel.lanes = LanesOf(transforms[i]);
         kernel.relativeCost = static_cast<double>(best[i + 1].count()) / oneMessage;
-        if (kernel.relativeCost < kernel.lanes)
+        if (kernel.relativeCost < LanesOf(kernel.transform))
             kernels.kernel[kernels.count++] = kernel;
     }
     return kernels;

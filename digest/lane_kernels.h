@@ -12,7 +12,6 @@ int LanesOf(TLanesTransform transform);
 // A lane transform and what its work costs beside the one-message transform's, as timed here.
 struct TLaneKernel {
     TLanesTransform transform = TLanesTransform::OneByOne;
-    int lanes = 0;
     // The time of one call on one block in every lane, in units of the one-message transform's
     // time for one block: a kernel of 16 lanes costing 4 does 4 times the one-message speed with
     // all lanes busy, and loses to it with 4 lanes busy or fewer.

@@ -17,7 +17,7 @@ class TLaneSetOf final : public TLaneSet {
         int capacity = 1;
         for (int i = 0; i < kernels_.count; ++i) {
             runs_[i] = Algorithm::Function(kernels_.kernel[i].transform);
-            capacity = std::max(capacity, kernels_.kernel[i].lanes);
+            capacity = std::max(capacity, LanesOf(kernels_.kernel[i].transform));
         }
         lanes_.resize(static_cast<std::size_t>(capacity));
     }
@@ -167,12 +167,10 @@ std::size_t TLaneSetOf<Algorithm>::Step() {
         NextBlocks(*lane, ready);
         count = std::min(count, ready);
     }
-    const TLaneKernel& kernel = kernels_.kernel[kernelIndex];
+    const auto lanes = static_cast<std::size_t>(LanesOf(kernels_.kernel[kernelIndex].transform));
     const LanesFunction<Algorithm::kWords> run = runs_[kernelIndex];
-    for (std::size_t first = 0; first < busy.size();
-         first += static_cast<std::size_t>(kernel.lanes)) {
-        const std::size_t width =
-            std::min(busy.size() - first, static_cast<std::size_t>(kernel.lanes));
+    for (std::size_t first = 0; first < busy.size(); first += lanes) {
+        const std::size_t width = std::min(busy.size() - first, lanes);
         TLaneWords<Algorithm::kWords> states;
         const std::uint8_t* blocks[kMostLanes];
         for (int i = 0; i < kMostLanes; ++i) {

@@ -23,7 +23,7 @@ inline void PrintTo(const LaneConfig& config, std::ostream* out) {
 }
 
 inline TLaneKernel CostedKernel(TLanesTransform transform, double relativeCost) {
-    return {transform, LanesOf(transform), relativeCost};
+    return {transform, relativeCost};
 }
 
 inline std::vector<LaneConfig> LaneConfigs() {
