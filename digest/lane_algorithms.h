@@ -35,7 +35,7 @@ struct TMd5LaneAlgorithm : TLaneAlgorithmOf<4, TLengthOrder::LittleEndian> {
     static TState Initial();
     // The one-message transform in use.
     static void Blocks(TState& state, const std::uint8_t* blocks, std::size_t count);
-    // The lane transform of that kind.
+    // The lane transform of that kind, or nullptr where MD5 has none of that kind.
     static LanesFunction<kWords> Function(TLanesTransform transform);
 };
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "digest/fastest_transform.h"
@@ -18,6 +19,8 @@ const char* LanesTransformName(TLanesTransform transform) {
             return "avx512x16";
         case TLanesTransform::Avx2:
             return "avx2x8";
+        case TLanesTransform::Avx512AndScalar:
+            return "avx512+scalarx4";
         case TLanesTransform::OneByOne:
             break;
     }
@@ -25,7 +28,16 @@ const char* LanesTransformName(TLanesTransform transform) {
 }
 
 int LanesOf(TLanesTransform transform) {
-    return transform == TLanesTransform::Avx2 ? 8 : kMostLanes;
+    switch (transform) {
+        case TLanesTransform::Avx2:
+            return 8;
+        case TLanesTransform::Avx512AndScalar:
+            return 4;
+        case TLanesTransform::Avx512:
+        case TLanesTransform::OneByOne:
+            break;
+    }
+    return kMostLanes;
 }
 
 int CheapestLaneKernel(const TLaneKernels& kernels, int busy) {
@@ -53,6 +65,7 @@ namespace {
 bool ProcessorRuns(TLanesTransform transform) {
     switch (transform) {
         case TLanesTransform::Avx512:
+        case TLanesTransform::Avx512AndScalar:
             return Avx512Usable();
         case TLanesTransform::Avx2:
             return Avx2Usable();
@@ -92,14 +105,16 @@ template <class Algorithm>
 TLaneKernels TimeKernels() {
     std::vector<TTimedTransform> runs{TimedOneMessage<Algorithm>};
     std::vector<TLanesTransform> transforms;
-    if (LanesUsable(Algorithm::kAlgorithm, TLanesTransform::Avx512)) {
-        runs.push_back(TimedLanes<Algorithm, TLanesTransform::Avx512>);
-        transforms.push_back(TLanesTransform::Avx512);
-    }
-    if (LanesUsable(Algorithm::kAlgorithm, TLanesTransform::Avx2)) {
-        runs.push_back(TimedLanes<Algorithm, TLanesTransform::Avx2>);
-        transforms.push_back(TLanesTransform::Avx2);
-    }
+    const auto candidate = [&](auto kind) {
+        constexpr TLanesTransform transform = decltype(kind)::value;
+        if (LanesUsable(Algorithm::kAlgorithm, transform)) {
+            runs.push_back(TimedLanes<Algorithm, transform>);
+            transforms.push_back(transform);
+        }
+    };
+    candidate(std::integral_constant<TLanesTransform, TLanesTransform::Avx512>{});
+    candidate(std::integral_constant<TLanesTransform, TLanesTransform::Avx2>{});
+    candidate(std::integral_constant<TLanesTransform, TLanesTransform::Avx512AndScalar>{});
     TLaneKernels kernels;
     if (transforms.empty())
         return kernels;
@@ -124,7 +139,10 @@ TLaneKernels forcedKernels[kAlgorithms];
 }  // namespace
 
 bool LanesUsable(TDigestAlgorithm algorithm, TLanesTransform transform) {
-    return HasLanes(algorithm) && ProcessorRuns(transform);
+    bool has = false;
+    VisitLaneAlgorithm(algorithm,
+                       [&](auto lanes) { has = decltype(lanes)::Function(transform) != nullptr; });
+    return has && ProcessorRuns(transform);
 }
 
 TLaneKernels ChosenLaneKernels(TDigestAlgorithm algorithm) {

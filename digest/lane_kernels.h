@@ -4,9 +4,11 @@
 // their lanes busy, timed at their first use, unless a test or benchmark forced others.
 #include "digest/digest_algorithm.h"
 
-enum class TLanesTransform { OneByOne, Avx2, Avx512 };
+// Avx512AndScalar (MD5's alone) carries two messages in a vector register's lanes and two in the
+// general registers at once: fewer lanes, but each message faster, for when a core holds few.
+enum class TLanesTransform { OneByOne, Avx2, Avx512, Avx512AndScalar };
 const char* LanesTransformName(TLanesTransform transform);
-// Lanes of the transform: 8 for AVX2, 16 for the others.
+// Lanes of the transform: 8 for AVX2, 4 for AVX-512 and scalar, 16 for the others.
 int LanesOf(TLanesTransform transform);
 
 // A lane transform and what its work costs beside the one-message transform's, as timed here.
@@ -19,7 +21,7 @@ struct TLaneKernel {
 };
 
 struct TLaneKernels {
-    TLaneKernel kernel[2];
+    TLaneKernel kernel[3];
     int count = 0;
 };
 
@@ -29,7 +31,7 @@ int CheapestLaneKernel(const TLaneKernels& kernels, int busy);
 
 // Whether the algorithm has lane transforms at all.
 bool HasLanes(TDigestAlgorithm algorithm);
-// Whether the processor can run the algorithm's lane transform.
+// Whether the algorithm has that lane transform and the processor can run it.
 bool LanesUsable(TDigestAlgorithm algorithm, TLanesTransform transform);
 // The kernels in use (none for an algorithm without lanes, or where none pays). Safe to call from
 // any thread; the first call for an algorithm times its transforms.

@@ -11,3 +11,7 @@
 void Md5LanesAvx512(TLaneWords<4>& lanes, const std::uint8_t* const* blocks, std::size_t count);
 // 8 lanes; only where Avx2Usable() holds.
 void Md5LanesAvx2(TLaneWords<4>& lanes, const std::uint8_t* const* blocks, std::size_t count);
+// 4 lanes, two in a vector register and two in the general registers, trading places as they
+// go; only where Avx512Usable() holds.
+void Md5LanesAvx512AndScalar(TLaneWords<4>& lanes, const std::uint8_t* const* blocks,
+                             std::size_t count);

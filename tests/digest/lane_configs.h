@@ -1,14 +1,15 @@
 #pragma once
-// The lane transforms a test runs under, forced in turn for every algorithm with lanes: each the
-// processor can run, alone and costed so that it is always used; none; and a mix costed so that
-// steps switch between the narrow kernel, the wide one and the one-message transform as lanes
-// fill and empty.
+// The lane transforms a test runs under, forced in turn for every algorithm with lanes (each on
+// the algorithms that have it): each the processor can run, alone and costed so that it is always
+// used; none; and a mix costed so that steps switch between the kernels and the one-message
+// transform as lanes fill and empty.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "digest/lane_algorithms.h"
 #include "digest/lane_kernels.h"
 
 struct LaneConfig {
@@ -33,9 +34,13 @@ inline std::vector<LaneConfig> LaneConfigs() {
         {"OneByOne", false, {CostedKernel(TLanesTransform::OneByOne, 0.5)}},
         {"Avx2", false, {CostedKernel(TLanesTransform::Avx2, 0.5)}},
         {"Avx512", false, {CostedKernel(TLanesTransform::Avx512, 0.5)}},
+        {"Avx512AndScalar", false, {CostedKernel(TLanesTransform::Avx512AndScalar, 0.5)}},
+        // Up to 4 busy lanes AVX-512 and scalar where the algorithm has it, up to 8 AVX2, more
+        // AVX-512; one alone the one-message transform.
         {"Mixed",
          false,
-         {CostedKernel(TLanesTransform::Avx2, 1.5), CostedKernel(TLanesTransform::Avx512, 2.5)}},
+         {CostedKernel(TLanesTransform::Avx2, 1.5), CostedKernel(TLanesTransform::Avx512, 2.5),
+          CostedKernel(TLanesTransform::Avx512AndScalar, 1)}},
     };
 }
 
@@ -50,8 +55,15 @@ class LaneConfigTest : public testing::TestWithParam<LaneConfig> {
             if (!HasLanes(algorithm))
                 continue;
             TLaneKernels kernels;
-            for (const TLaneKernel& kernel : GetParam().kernels)
-                kernels.kernel[kernels.count++] = kernel;
+            for (const TLaneKernel& kernel : GetParam().kernels) {
+                // A kind of lanes the algorithm has not (AVX-512 and scalar is MD5's alone).
+                bool has = false;
+                VisitLaneAlgorithm(algorithm, [&](auto lanes) {
+                    has = decltype(lanes)::Function(kernel.transform) != nullptr;
+                });
+                if (has)
+                    kernels.kernel[kernels.count++] = kernel;
+            }
             if (!UseLaneKernels(algorithm, &kernels))
                 GTEST_SKIP() << "this processor or system cannot run the " << GetParam().name
                              << " lanes";

@@ -22,7 +22,8 @@ constexpr TDigestAlgorithm kLaneAlgorithms[] = {TDigestAlgorithm::Md5, TDigestAl
 template <class Algorithm>
 void ExpectEveryLaneIsTheOneMessageTransform(TLanesTransform transform, std::mt19937& random) {
     const int width = LanesOf(transform);
-    for (std::size_t count : {1u, 2u, 7u}) {
+    // Counts around the turns of three blocks that the AVX-512 and scalar transform takes.
+    for (std::size_t count : {1u, 2u, 3u, 7u, 8u}) {
         std::vector<std::string> bytes;
         const std::uint8_t* blocks[kMostLanes];
         TLaneWords<Algorithm::kWords> lanes;
@@ -59,7 +60,8 @@ TEST(Lanes, EveryLaneOfEveryTransformIsTheOneMessageTransformOfItsOwnBlocks) {
     std::mt19937 random(16);
     for (const TDigestAlgorithm algorithm : kLaneAlgorithms) {
         for (const TLanesTransform transform :
-             {TLanesTransform::OneByOne, TLanesTransform::Avx2, TLanesTransform::Avx512}) {
+             {TLanesTransform::OneByOne, TLanesTransform::Avx2, TLanesTransform::Avx512,
+              TLanesTransform::Avx512AndScalar}) {
             if (!LanesUsable(algorithm, transform)) {
                 std::cout << "skipped " << AlgorithmDisplayName(algorithm) << ' '
                           << LanesTransformName(transform) << '\n';
