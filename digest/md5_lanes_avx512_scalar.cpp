@@ -142,7 +142,7 @@ template <int ScalarBlocks, bool WithVector, int N>
 VARROW_AVX512_SCALAR VARROW_ALWAYS_INLINE void TurnStep(TFour& four, const __m128i* w,
                                                         u32 (&start)[2][4],
                                                         const std::uint8_t* const (&p)[2]) {
-    // The vector's step amid the others' (a few per cent quicker here than before them).
+    // The vector's step amid the others'.
     if constexpr (ScalarBlocks == 2) {
         ScalarStep<2 * N>(four.scalar[0], start[0], p[0]);
         ScalarStep<2 * N>(four.scalar[1], start[1], p[1]);
