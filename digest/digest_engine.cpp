@@ -40,7 +40,8 @@ TDigestRun::TDigestRun(std::vector<TDigestItem> items, StreamOpener open, TDiges
       entries_(items_.size()),
       limit_(static_cast<int>(items_.size())) {
     const int threads = std::clamp(options_.threads, 1, std::max(1, limit_.load()));
-    lanesPerWorker_ = (limit_ + threads - 1) / threads;
+    const int sharing = std::clamp(options_.mostThreads, threads, std::max(1, limit_.load()));
+    lanesPerWorker_ = (limit_ + sharing - 1) / sharing;
     try {
         for (int i = 0; i < threads && !items_.empty(); ++i)
             workers_.emplace_back([this] { Work(); });

@@ -58,6 +58,9 @@ struct TDigestEvent {
 
 struct TDigestRunOptions {
     int threads = 1;  // worker threads, at least 1
+    // The workers AddWorkers may raise the run to (0: threads). A worker holds only its share of
+    // them in lanes from the start, so that workers added later find files left to take.
+    int mostThreads = 0;
     TDigestFailures failures = TDigestFailures::StopAtFirst;
     // Called once, on a worker thread, when every item to be reported is finished: for a caller
     // that waits on something of its own rather than in WaitForNews.

@@ -110,7 +110,7 @@ void RunFileDigests(std::vector<TDigestItem> items, TDigestFailures failures, TP
     TFileDigestWorkers workers(std::move(names), std::move(ask));
     TWindowAliveWait waiting;
     TDigestRunOptions options;
-    options.threads = workers.AtStart();
+    workers.Apply(options);
     options.failures = failures;
     waiting.Wire(options);
     RunDigests(std::move(items), std::move(open), std::move(options),

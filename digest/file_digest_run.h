@@ -43,8 +43,11 @@ class TFileDigestWorkers {
     TFileDigestWorkers(const TFileDigestWorkers&) = delete;
     TFileDigestWorkers& operator=(const TFileDigestWorkers&) = delete;
 
-    // The workers to start the run with.
-    int AtStart() const { return atStart_; }
+    // The workers to start the run with, and the most it may be raised to.
+    void Apply(TDigestRunOptions& options) const {
+        options.threads = atStart_;
+        options.mostThreads = withoutSeeking_;
+    }
     // wait, before which the run gets the workers the answer allows, once it is known. The
     // workers object must outlive the run.
     std::function<void(TDigestRun&)> Widening(std::function<void(TDigestRun&)> wait);

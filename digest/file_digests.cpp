@@ -19,7 +19,7 @@ void RunFileListing(const std::vector<std::string>& names, TProgress& progress,
     TFileDigestWorkers workers(std::move(names));
     TWindowAliveWait waiting;
     TListingRun how;
-    how.options.threads = workers.AtStart();
+    workers.Apply(how.options);
     waiting.Wire(how.options);
     how.wait = workers.Widening(waiting.Wait());
     list(how);

@@ -412,6 +412,55 @@ TEST(DigestEngineThreads, WorkersAddedToARunningRunTakeTheItemsStillWaiting) {
     }
 }
 
+TEST(DigestEngineThreads, AWorkerThatStartsAloneHoldsInLanesOnlyItsShareOfTheWorkersToCome) {
+    // Eight MD5 files that wait at a gate before their first byte, in lanes any processor runs
+    // (the one-message transform lane by lane, costed so that it is used). A run that starts
+    // with one worker and may have two: the first holds half the files, and the one added takes
+    // the other half, rather than finding every file in the first one's lanes.
+    TLaneKernels kernels;
+    kernels.kernel[kernels.count++] = {TLanesTransform::OneByOne, 0.5};
+    ASSERT_TRUE(UseLaneKernels(TDigestAlgorithm::Md5, &kernels));
+    struct TimedKernelsAgain {
+        ~TimedKernelsAgain() { UseLaneKernels(TDigestAlgorithm::Md5, nullptr); }
+    } timedAgain;
+    const auto waitForOpen = [](FakeFiles& fake, int count) {
+        for (int i = 0; i < 10'000 && fake.alive < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+
+    FakeFiles fake;
+    Gate gate;
+    std::vector<TDigestItem> items;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = std::to_string(i);
+        fake.files[name].bytes = PatternBytes(3000 + 70 * i);
+        fake.files[name].waitAt = &gate;
+        items.push_back({name, TDigestAlgorithm::Md5});
+    }
+    TDigestRunOptions options;
+    options.threads = 1;
+    options.mostThreads = 2;
+    TDigestRun run(items, fake.Opener(), options);
+    waitForOpen(fake, 4);
+    // The first worker waits at the gate with its files open; it takes no more meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(fake.alive, 4);
+    run.AddWorkers(2);
+    waitForOpen(fake, 8);
+    EXPECT_EQ(fake.alive, 8);
+    gate.Open();
+    std::vector<std::string> finished;
+    while (!run.Done()) {
+        while (std::optional<TDigestEvent> event = run.Take())
+            if (event->kind == TDigestEvent::TKind::Finished)
+                finished.push_back(event->outcome.hex);
+        run.WaitForNews(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(finished.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(finished[i], HexOf(fake.files[items[i].name].bytes)) << i;
+}
+
 TEST_P(DigestEngine, MixedAlgorithmsAndOneFileUnderTwoNamesListInOrderForAnyWorkerCount) {
     FakeFiles fake;
     std::vector<TDigestItem> items;
