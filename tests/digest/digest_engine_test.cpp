@@ -156,6 +156,25 @@ std::vector<std::string> OutcomesReportingEach(const std::vector<TDigestItem>& i
     return seen;
 }
 
+// Waits until count of the fake files are open, for ten seconds at most: a missing one hangs no
+// test.
+void WaitForOpen(const FakeFiles& fake, int count) {
+    for (int i = 0; i < 10'000 && fake.alive < count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// The digests of a run's items in item order, taken as they finish until the run is done.
+std::vector<std::string> FinishedDigests(TDigestRun& run) {
+    std::vector<std::string> finished;
+    while (!run.Done()) {
+        while (std::optional<TDigestEvent> event = run.Take())
+            if (event->kind == TDigestEvent::TKind::Finished)
+                finished.push_back(event->outcome.hex);
+        run.WaitForNews(std::chrono::milliseconds(20));
+    }
+    return finished;
+}
+
 // Every test runs under each lane configuration: with lanes, files are digested several at once.
 using DigestEngine = LaneConfigTest;
 
@@ -393,18 +412,11 @@ TEST(DigestEngineThreads, WorkersAddedToARunningRunTakeTheItemsStillWaiting) {
     TDigestRun run(items, fake.Opener(), options);
     run.AddWorkers(2);
     run.AddWorkers(1);  // never fewer
-    // Both gated files open at once only with the second worker; a missing one hangs no test.
-    for (int i = 0; i < 10'000 && fake.alive < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Both gated files open at once only with the second worker.
+    WaitForOpen(fake, 2);
     EXPECT_EQ(fake.alive, 2);
     gate.Open();
-    std::vector<std::string> finished;
-    while (!run.Done()) {
-        while (std::optional<TDigestEvent> event = run.Take())
-            if (event->kind == TDigestEvent::TKind::Finished)
-                finished.push_back(event->outcome.hex);
-        run.WaitForNews(std::chrono::milliseconds(20));
-    }
+    const std::vector<std::string> finished = FinishedDigests(run);
     ASSERT_EQ(finished.size(), items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         MemoryStream stream(fake.files[items[i].name].bytes);
@@ -423,10 +435,6 @@ TEST(DigestEngineThreads, AWorkerThatStartsAloneHoldsInLanesOnlyItsShareOfTheWor
     struct TimedKernelsAgain {
         ~TimedKernelsAgain() { UseLaneKernels(TDigestAlgorithm::Md5, nullptr); }
     } timedAgain;
-    const auto waitForOpen = [](FakeFiles& fake, int count) {
-        for (int i = 0; i < 10'000 && fake.alive < count; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
 
     FakeFiles fake;
     Gate gate;
@@ -441,21 +449,15 @@ TEST(DigestEngineThreads, AWorkerThatStartsAloneHoldsInLanesOnlyItsShareOfTheWor
     options.threads = 1;
     options.mostThreads = 2;
     TDigestRun run(items, fake.Opener(), options);
-    waitForOpen(fake, 4);
+    WaitForOpen(fake, 4);
     // The first worker waits at the gate with its files open; it takes no more meanwhile.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(fake.alive, 4);
     run.AddWorkers(2);
-    waitForOpen(fake, 8);
+    WaitForOpen(fake, 8);
     EXPECT_EQ(fake.alive, 8);
     gate.Open();
-    std::vector<std::string> finished;
-    while (!run.Done()) {
-        while (std::optional<TDigestEvent> event = run.Take())
-            if (event->kind == TDigestEvent::TKind::Finished)
-                finished.push_back(event->outcome.hex);
-        run.WaitForNews(std::chrono::milliseconds(20));
-    }
+    const std::vector<std::string> finished = FinishedDigests(run);
     ASSERT_EQ(finished.size(), items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         EXPECT_EQ(finished[i], HexOf(fake.files[items[i].name].bytes)) << i;
