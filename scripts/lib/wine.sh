@@ -42,11 +42,16 @@ varrow_ensure_tester() {
     fi
 }
 
+# A desktop session loads X resources; a bare Xvfb has none, and libX11 then reads ~/.Xdefaults
+# afresh on every XGetDefault call, which Wine's drawing makes hundreds of times a drop (tens of
+# milliseconds of the window's thread). The programs read these instead: Wine's own default DPI.
+VARROW_X_RESOURCES="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/x-resources"
+
 # Runs a command as whoever runs the Windows programs (VARROW_WINE_AS_SELF keeps root as root),
 # with Wine's environment. Needs VARROW_WINE_PREFIX; passes DISPLAY and TZ through.
 varrow_as_wine_user() {
     local envs=(WINEPREFIX="$VARROW_WINE_PREFIX" WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-                DISPLAY="${DISPLAY:-}" TZ="${TZ:-}")
+                DISPLAY="${DISPLAY:-}" TZ="${TZ:-}" XENVIRONMENT="$VARROW_X_RESOURCES")
     if [ "$(id -u)" -eq 0 ] && [ -z "${VARROW_WINE_AS_SELF:-}" ]; then
         runuser -u "$VARROW_TESTER" -- env HOME="$(varrow_tester_home)" "${envs[@]}" "$@"
     else
