@@ -42,16 +42,16 @@ varrow_ensure_tester() {
     fi
 }
 
-# A desktop session loads X resources; a bare Xvfb has none, and libX11 then reads ~/.Xdefaults
-# afresh on every XGetDefault call, which Wine's drawing makes hundreds of times a drop (tens of
-# milliseconds of the window's thread). The programs read these instead: Wine's own default DPI.
-VARROW_X_RESOURCES="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/x-resources"
+# This folder, which holds the X resources of the displays varrow_start_display starts.
+VARROW_LIB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 # Runs a command as whoever runs the Windows programs (VARROW_WINE_AS_SELF keeps root as root),
 # with Wine's environment. Needs VARROW_WINE_PREFIX; passes DISPLAY and TZ through.
 varrow_as_wine_user() {
     local envs=(WINEPREFIX="$VARROW_WINE_PREFIX" WINEDEBUG=-all LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-                DISPLAY="${DISPLAY:-}" TZ="${TZ:-}" XENVIRONMENT="$VARROW_X_RESOURCES")
+                DISPLAY="${DISPLAY:-}" TZ="${TZ:-}")
+    # Only on a display of our own: on a user's desktop its own resources (its DPI) hold.
+    if [ -n "${VARROW_X_RESOURCES:-}" ]; then envs+=(XENVIRONMENT="$VARROW_X_RESOURCES"); fi
     if [ "$(id -u)" -eq 0 ] && [ -z "${VARROW_WINE_AS_SELF:-}" ]; then
         runuser -u "$VARROW_TESTER" -- env HOME="$(varrow_tester_home)" "${envs[@]}" "$@"
     else
@@ -130,6 +130,10 @@ varrow_start_display() {
         sleep 0.1
     done
     export DISPLAY=":$n"
+    # A desktop session loads X resources; a bare Xvfb has none, and libX11 then reads
+    # ~/.Xdefaults afresh on every XGetDefault call, which Wine's drawing makes hundreds of times a
+    # drop (tens of milliseconds of the window's thread). Wine's programs read these instead.
+    export VARROW_X_RESOURCES="$VARROW_LIB_DIR/x-resources"
     openbox --sm-disable >/dev/null 2>&1 &
     VARROW_WM_PID=$!
     for i in $(seq 50); do
@@ -139,6 +143,7 @@ varrow_start_display() {
 }
 
 varrow_stop_display() {
+    VARROW_X_RESOURCES=
     if [ -n "${VARROW_WM_PID:-}" ]; then
         kill "$VARROW_WM_PID" 2>/dev/null || true
         wait "$VARROW_WM_PID" 2>/dev/null || true
