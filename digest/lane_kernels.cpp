@@ -138,11 +138,15 @@ TLaneKernels forcedKernels[kAlgorithms];
 
 }  // namespace
 
-bool LanesUsable(TDigestAlgorithm algorithm, TLanesTransform transform) {
+bool HasLaneTransform(TDigestAlgorithm algorithm, TLanesTransform transform) {
     bool has = false;
     VisitLaneAlgorithm(algorithm,
                        [&](auto lanes) { has = decltype(lanes)::Function(transform) != nullptr; });
-    return has && ProcessorRuns(transform);
+    return has;
+}
+
+bool LanesUsable(TDigestAlgorithm algorithm, TLanesTransform transform) {
+    return HasLaneTransform(algorithm, transform) && ProcessorRuns(transform);
 }
 
 TLaneKernels ChosenLaneKernels(TDigestAlgorithm algorithm) {

@@ -31,6 +31,8 @@ int CheapestLaneKernel(const TLaneKernels& kernels, int busy);
 
 // Whether the algorithm has lane transforms at all.
 bool HasLanes(TDigestAlgorithm algorithm);
+// Whether the algorithm has a lane transform of that kind, whatever the processor runs.
+bool HasLaneTransform(TDigestAlgorithm algorithm, TLanesTransform transform);
 // Whether the algorithm has that lane transform and the processor can run it.
 bool LanesUsable(TDigestAlgorithm algorithm, TLanesTransform transform);
 // The kernels in use (none for an algorithm without lanes, or where none pays). Safe to call from

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "digest/lane_algorithms.h"
+#include "digest/md5_scalar_steps.h"
 #include "digest/md5_steps.h"
 
 #define VARROW_AVX512_SCALAR __attribute__((target("avx512f,avx512vl")))
@@ -51,6 +52,17 @@ constexpr int kTruthTable[4] = {0xCA, 0xE4, 0x96, 0x39};
 // (4 - n % 4) % 4, as the steps' rotating names say.
 constexpr int Role(int n, int r) {
     return (r - n % 4 + 4) % 4;
+}
+
+// Two messages' chaining word in lanes 0 and 1 of a vector, and back.
+VARROW_AVX512_SCALAR VARROW_ALWAYS_INLINE __m128i Pair(u32 lane0, u32 lane1) {
+    return _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(lane0)), static_cast<int>(lane1), 1);
+}
+VARROW_AVX512_SCALAR VARROW_ALWAYS_INLINE u32 Lane0(__m128i pair) {
+    return static_cast<u32>(_mm_cvtsi128_si32(pair));
+}
+VARROW_AVX512_SCALAR VARROW_ALWAYS_INLINE u32 Lane1(__m128i pair) {
+    return static_cast<u32>(_mm_extract_epi32(pair, 1));
 }
 
 // The message words of a block of each of the messages at p0 and p1: w[k] holds word k of each
@@ -86,12 +98,8 @@ VARROW_AVX512_SCALAR VARROW_ALWAYS_INLINE void VectorStep(__m128i* x, const __m1
     a = _mm_add_epi32(b, _mm_rol_epi32(a, row.shift));
 }
 
-VARROW_ALWAYS_INLINE u32 Rotl(u32 x, int s) {
-    return x << s | x >> (32 - s);
-}
-
 // Step N % 64 of block N / 64 of the message at p, in the general registers x; start keeps the
-// state before the block. The round functions are the portable transform's.
+// state before the block.
 template <int N>
 VARROW_ALWAYS_INLINE void ScalarStep(u32* x, u32* start, const std::uint8_t* p) {
     constexpr int n = N % 64;
@@ -104,19 +112,15 @@ VARROW_ALWAYS_INLINE void ScalarStep(u32* x, u32* start, const std::uint8_t* p) 
     const u32 b = x[Role(n, 1)], c = x[Role(n, 2)], d = x[Role(n, 3)];
     u32 word;
     std::memcpy(&word, p + 64 * (N / 64) + 4 * row.word, 4);
-    a += word + row.constant;
-    if constexpr (row.round == F) {
-        a += d ^ (b & (c ^ d));
-    } else if constexpr (row.round == G) {
-        // The terms never share a bit, so their sum is their union.
-        a += c & ~d;
-        a += b & d;
-    } else if constexpr (row.round == H) {
-        a += b ^ (c ^ d);
-    } else {
-        a += c ^ (b | ~d);
-    }
-    a = b + Rotl(a, row.shift);
+    const u32 xt = word + row.constant;
+    if constexpr (row.round == F)
+        Md5StepF(a, b, c, d, xt, row.shift);
+    else if constexpr (row.round == G)
+        Md5StepG(a, b, c, d, xt, row.shift);
+    else if constexpr (row.round == H)
+        Md5StepH(a, b, c, d, xt, row.shift);
+    else
+        Md5StepI(a, b, c, d, xt, row.shift);
     if constexpr (n == 63) {
         // One word at a time: GCC would otherwise add the four in a vector register, through
         // memory, on the chain the next block waits on.
@@ -190,12 +194,10 @@ VARROW_AVX512_SCALAR VARROW_ALWAYS_INLINE void Turn(TFour& four) {
 // The pairs trade places: the vector's messages go to the general registers, and theirs to it.
 VARROW_AVX512_SCALAR VARROW_ALWAYS_INLINE void Trade(TFour& four) {
     for (int j = 0; j < 4; ++j) {
-        const u32 l0 = static_cast<u32>(_mm_cvtsi128_si32(four.vector[j]));
-        const u32 l1 = static_cast<u32>(_mm_extract_epi32(four.vector[j], 1));
-        four.vector[j] = _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(four.scalar[0][j])),
-                                          static_cast<int>(four.scalar[1][j]), 1);
-        four.scalar[0][j] = l0;
-        four.scalar[1][j] = l1;
+        const __m128i vector = four.vector[j];
+        four.vector[j] = Pair(four.scalar[0][j], four.scalar[1][j]);
+        four.scalar[0][j] = Lane0(vector);
+        four.scalar[1][j] = Lane1(vector);
     }
     std::swap(four.vectorBlocks, four.scalarBlocks);
 }
@@ -223,8 +225,7 @@ VARROW_AVX512_SCALAR void Md5LanesAvx512AndScalar(TLaneWords<4>& lanes,
     // Lanes 0 and 1 start in the vector, 2 and 3 in the general registers.
     TFour four;
     for (int j = 0; j < 4; ++j) {
-        four.vector[j] = _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(lanes.word[j][0])),
-                                          static_cast<int>(lanes.word[j][1]), 1);
+        four.vector[j] = Pair(lanes.word[j][0], lanes.word[j][1]);
         four.scalar[0][j] = lanes.word[j][2];
         four.scalar[1][j] = lanes.word[j][3];
     }
@@ -240,8 +241,8 @@ VARROW_AVX512_SCALAR void Md5LanesAvx512AndScalar(TLaneWords<4>& lanes,
     if (count % 3 != 0)
         four = LastBlocks(four, count % 3);
     for (int j = 0; j < 4; ++j) {
-        lanes.word[j][0] = static_cast<u32>(_mm_cvtsi128_si32(four.vector[j]));
-        lanes.word[j][1] = static_cast<u32>(_mm_extract_epi32(four.vector[j], 1));
+        lanes.word[j][0] = Lane0(four.vector[j]);
+        lanes.word[j][1] = Lane1(four.vector[j]);
         lanes.word[j][2] = four.scalar[0][j];
         lanes.word[j][3] = four.scalar[1][j];
     }

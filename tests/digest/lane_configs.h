@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "digest/lane_algorithms.h"
 #include "digest/lane_kernels.h"
 
 struct LaneConfig {
@@ -56,12 +55,8 @@ class LaneConfigTest : public testing::TestWithParam<LaneConfig> {
                 continue;
             TLaneKernels kernels;
             for (const TLaneKernel& kernel : GetParam().kernels) {
-                // A kind of lanes the algorithm has not (AVX-512 and scalar is MD5's alone).
-                bool has = false;
-                VisitLaneAlgorithm(algorithm, [&](auto lanes) {
-                    has = decltype(lanes)::Function(kernel.transform) != nullptr;
-                });
-                if (has)
+                // Not a kind the algorithm lacks (AVX-512 and scalar is MD5's alone).
+                if (HasLaneTransform(algorithm, kernel.transform))
                     kernels.kernel[kernels.count++] = kernel;
             }
             if (!UseLaneKernels(algorithm, &kernels))
