@@ -11,13 +11,14 @@
 
 namespace {
 
-// An algorithm's lane transform of that kind, of its AVX-512 and AVX2 ones and, for MD5, the one
-// of AVX-512 and the general registers (nullptr for the others).
+// An algorithm's lane transform of that kind, of its AVX-512 and AVX2 ones and, for MD5, the ones
+// of AVX-512 and the general registers and of SSE2 (nullptr for the others).
 template <class Algorithm>
 LanesFunction<Algorithm::kWords> LaneFunction(
     TLanesTransform transform, LanesFunction<Algorithm::kWords> avx512,
     LanesFunction<Algorithm::kWords> avx2,
-    LanesFunction<Algorithm::kWords> avx512AndScalar = nullptr) {
+    LanesFunction<Algorithm::kWords> avx512AndScalar = nullptr,
+    LanesFunction<Algorithm::kWords> sse2 = nullptr) {
     switch (transform) {
         case TLanesTransform::Avx512:
             return avx512;
@@ -25,6 +26,8 @@ LanesFunction<Algorithm::kWords> LaneFunction(
             return avx2;
         case TLanesTransform::Avx512AndScalar:
             return avx512AndScalar;
+        case TLanesTransform::Sse2:
+            return sse2;
         case TLanesTransform::OneByOne:
             break;
     }
@@ -62,7 +65,7 @@ void TMd5LaneAlgorithm::Blocks(TState& state, const std::uint8_t* blocks, std::s
 
 LanesFunction<4> TMd5LaneAlgorithm::Function(TLanesTransform transform) {
     return LaneFunction<TMd5LaneAlgorithm>(transform, Md5LanesAvx512, Md5LanesAvx2,
-                                           Md5LanesAvx512AndScalar);
+                                           Md5LanesAvx512AndScalar, Md5LanesSse2);
 }
 
 TSha1LaneAlgorithm::TState TSha1LaneAlgorithm::Initial() {

@@ -80,4 +80,26 @@ __attribute__((target("avx2"), always_inline)) inline void LaneBlockWords8(
     }
 }
 
+// w[k] := word k of the block at p[i] + offset in lane i, for the 4 lanes: 16 loads and 32
+// shuffles, a 4 by 4 transposition for each quarter of the block.
+__attribute__((target("sse2"), always_inline)) inline void LaneBlockWords4(
+    __m128i* w, const std::uint8_t* const* p, std::size_t offset) {
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+        const std::size_t at = offset + 16 * static_cast<std::size_t>(q);
+        const __m128i l0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p[0] + at));
+        const __m128i l1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p[1] + at));
+        const __m128i l2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p[2] + at));
+        const __m128i l3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p[3] + at));
+        const __m128i t0 = _mm_unpacklo_epi32(l0, l1);
+        const __m128i t1 = _mm_unpackhi_epi32(l0, l1);
+        const __m128i t2 = _mm_unpacklo_epi32(l2, l3);
+        const __m128i t3 = _mm_unpackhi_epi32(l2, l3);
+        w[4 * q] = _mm_unpacklo_epi64(t0, t2);
+        w[4 * q + 1] = _mm_unpackhi_epi64(t0, t2);
+        w[4 * q + 2] = _mm_unpacklo_epi64(t1, t3);
+        w[4 * q + 3] = _mm_unpackhi_epi64(t1, t3);
+    }
+}
+
 #endif

@@ -21,6 +21,8 @@ const char* LanesTransformName(TLanesTransform transform) {
             return "avx2x8";
         case TLanesTransform::Avx512AndScalar:
             return "avx512+scalarx4";
+        case TLanesTransform::Sse2:
+            return "sse2x4";
         case TLanesTransform::OneByOne:
             break;
     }
@@ -32,6 +34,7 @@ int LanesOf(TLanesTransform transform) {
         case TLanesTransform::Avx2:
             return 8;
         case TLanesTransform::Avx512AndScalar:
+        case TLanesTransform::Sse2:
             return 4;
         case TLanesTransform::Avx512:
         case TLanesTransform::OneByOne:
@@ -69,6 +72,8 @@ bool ProcessorRuns(TLanesTransform transform) {
             return Avx512Usable();
         case TLanesTransform::Avx2:
             return Avx2Usable();
+        case TLanesTransform::Sse2:
+            return Sse2Usable();
         case TLanesTransform::OneByOne:
             break;
     }
@@ -115,6 +120,7 @@ TLaneKernels TimeKernels() {
     candidate(std::integral_constant<TLanesTransform, TLanesTransform::Avx512>{});
     candidate(std::integral_constant<TLanesTransform, TLanesTransform::Avx2>{});
     candidate(std::integral_constant<TLanesTransform, TLanesTransform::Avx512AndScalar>{});
+    candidate(std::integral_constant<TLanesTransform, TLanesTransform::Sse2>{});
     TLaneKernels kernels;
     if (transforms.empty())
         return kernels;

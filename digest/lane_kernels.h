@@ -6,9 +6,11 @@
 
 // Avx512AndScalar (MD5's alone) carries two messages in a vector register's lanes and two in the
 // general registers at once: fewer lanes, but each message faster, for when a core holds few.
-enum class TLanesTransform { OneByOne, Avx2, Avx512, Avx512AndScalar };
+// Sse2 (MD5's alone) carries four in a 128-bit register, for the same case where 256-bit
+// instructions are split in two.
+enum class TLanesTransform { OneByOne, Avx2, Avx512, Avx512AndScalar, Sse2 };
 const char* LanesTransformName(TLanesTransform transform);
-// Lanes of the transform: 8 for AVX2, 4 for AVX-512 and scalar, 16 for the others.
+// Lanes of the transform: 8 for AVX2, 4 for AVX-512 and scalar and for SSE2, 16 for the others.
 int LanesOf(TLanesTransform transform);
 
 // A lane transform and what its work costs beside the one-message transform's, as timed here.
@@ -21,7 +23,7 @@ struct TLaneKernel {
 };
 
 struct TLaneKernels {
-    TLaneKernel kernel[3];
+    TLaneKernel kernel[4];
     int count = 0;
 };
 

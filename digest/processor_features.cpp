@@ -109,6 +109,14 @@ bool ShaNiUsable() {
     return usable;
 }
 
+bool Sse2Usable() {
+#if defined(__i386__) || defined(__x86_64__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool Avx2Usable() {
     static const bool usable = ProcessorAndSystemRunAvx2();
     return usable;

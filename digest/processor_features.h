@@ -9,6 +9,10 @@ bool Avx512Usable();
 // runs SSE2 code saves).
 bool ShaNiUsable();
 
+// The processor runs SSE2, which the program is built for throughout: any x86 processor it runs
+// on. False elsewhere.
+bool Sse2Usable();
+
 // The processor has AVX2 and BMI2 and the system saves the YMM registers.
 bool Avx2Usable();
 

@@ -34,12 +34,17 @@ inline std::vector<LaneConfig> LaneConfigs() {
         {"Avx2", false, {CostedKernel(TLanesTransform::Avx2, 0.5)}},
         {"Avx512", false, {CostedKernel(TLanesTransform::Avx512, 0.5)}},
         {"Avx512AndScalar", false, {CostedKernel(TLanesTransform::Avx512AndScalar, 0.5)}},
+        {"Sse2", false, {CostedKernel(TLanesTransform::Sse2, 0.5)}},
         // Up to 4 busy lanes AVX-512 and scalar where the algorithm has it, up to 8 AVX2, more
         // AVX-512; one alone the one-message transform.
         {"Mixed",
          false,
          {CostedKernel(TLanesTransform::Avx2, 1.5), CostedKernel(TLanesTransform::Avx512, 2.5),
           CostedKernel(TLanesTransform::Avx512AndScalar, 1)}},
+        // The same switching where there is no AVX-512: up to 4 busy lanes SSE2, more AVX2.
+        {"MixedWithoutAvx512",
+         false,
+         {CostedKernel(TLanesTransform::Avx2, 1.5), CostedKernel(TLanesTransform::Sse2, 1)}},
     };
 }
 

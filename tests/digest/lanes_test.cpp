@@ -61,7 +61,7 @@ TEST(Lanes, EveryLaneOfEveryTransformIsTheOneMessageTransformOfItsOwnBlocks) {
     for (const TDigestAlgorithm algorithm : kLaneAlgorithms) {
         for (const TLanesTransform transform :
              {TLanesTransform::OneByOne, TLanesTransform::Avx2, TLanesTransform::Avx512,
-              TLanesTransform::Avx512AndScalar}) {
+              TLanesTransform::Avx512AndScalar, TLanesTransform::Sse2}) {
             if (!LanesUsable(algorithm, transform)) {
                 std::cout << "skipped " << AlgorithmDisplayName(algorithm) << ' '
                           << LanesTransformName(transform) << '\n';
