@@ -5,10 +5,17 @@
 #include "digest/md5_lanes.h"
 
 #if defined(__i386__) || defined(__x86_64__)
-#pragma GCC push_options
-#pragma GCC target("avx2")
 #include <immintrin.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "digest/lane_words.h"
+#include "digest/md5_steps.h"
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
 #include "digest/lane_block_words.h"
 #include "digest/md5_lanes_plain.h"
 

@@ -2,7 +2,9 @@
 // MD5 in the lanes of vectors whose instructions offer plain logic and shifts but neither a
 // three-input logic function nor a rotate (SSE2, AVX2), written once for every width in GCC's
 // vector extensions. A kernel includes this after its own `#pragma GCC target`, which the
-// template takes as its own, so that each width is built for its extension alone.
+// template takes as its own, so that each width is built for its extension alone; the standard
+// headers come before that pragma, so that nothing of theirs is built for the extension.
+// Everything here has internal linkage, so that no two kernels share an instance.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +12,7 @@
 #include "digest/lane_words.h"
 #include "digest/md5_steps.h"
 
-namespace md5_plain_lanes {
+namespace {
 
 template <int S, class V>
 inline V Rotl(V x) {
@@ -35,14 +37,12 @@ inline V I(V b, V c, V d) {
     return c ^ (b | ~d);
 }
 
-}  // namespace md5_plain_lanes
 
 // The lanes of V (a GCC vector of 32-bit words) as LanesFunction says; words(w, blocks, offset)
 // sets w[k] to word k of the block at blocks[i] + offset in lane i.
 template <class V, class Words>
 inline void Md5PlainLanes(TLaneWords<4>& lanes, const std::uint8_t* const* blocks,
                           std::size_t count, Words words) {
-    using namespace md5_plain_lanes;
     V a, b, c, d;
     std::memcpy(&a, lanes.word[0], sizeof a);
     std::memcpy(&b, lanes.word[1], sizeof b);
@@ -72,3 +72,5 @@ inline void Md5PlainLanes(TLaneWords<4>& lanes, const std::uint8_t* const* block
     std::memcpy(lanes.word[2], &c, sizeof c);
     std::memcpy(lanes.word[3], &d, sizeof d);
 }
+
+}  // namespace
