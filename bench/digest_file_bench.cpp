@@ -2,10 +2,10 @@
 // it, and prints the transform, the time the digest took (wall clock and processor time), the
 // throughput, the peak memory of the process, and how long choosing the transform took.
 //   digest_file_bench FILE md5|sha1|sha256|sha512|crc32 [TRANSFORM]
-// TRANSFORM is portable or avx512 for MD5, portable or shani for SHA-1 and SHA-256, portable or
-// avx2 for SHA-512, portable, clmul or avx512clmul for CRC32; without it, the one the program
-// chooses by timing them, as users get it (the timing is part of the time measured). Exits with 3
-// when the processor cannot run the transform asked for.
+// TRANSFORM is portable or avx512 for MD5, portable or shani for SHA-1 and SHA-256, portable,
+// avx2, sse2 or avx for SHA-512, portable, clmul or avx512clmul for CRC32; without it, the one the
+// program chooses by timing them, as users get it (the timing is part of the time measured).
+// Exits with 3 when the processor cannot run the transform asked for.
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -124,7 +124,9 @@ TTransforms TransformsOf(TDigestAlgorithm algorithm) {
                     [] { return Sha256TransformName(ActiveSha256Transform()); }};
         case TDigestAlgorithm::Sha512:
             return {{{"portable", [] { return UseSha512Transform(TSha512Transform::Portable); }},
-                     {"avx2", [] { return UseSha512Transform(TSha512Transform::Avx2); }}},
+                     {"avx2", [] { return UseSha512Transform(TSha512Transform::Avx2); }},
+                     {"sse2", [] { return UseSha512Transform(TSha512Transform::Sse2); }},
+                     {"avx", [] { return UseSha512Transform(TSha512Transform::Avx); }}},
                     [] { return Sha512TransformName(ActiveSha512Transform()); }};
         case TDigestAlgorithm::Crc32:
             return {

@@ -48,14 +48,18 @@ bool ProcessorAndSystemRunAvx512() {
     return (ebx & kAvx512f) && (ebx & kAvx512vl);
 }
 
-bool ProcessorAndSystemRunAvx2() {
+bool ProcessorAndSystemRunAvx() {
     constexpr unsigned kOsxsave = 1u << 27, kAvx = 1u << 28;
     const unsigned ecx = Leaf1().ecx;
     if (!(ecx & kOsxsave) || !(ecx & kAvx))
         return false;
     // SSE and AVX state (XCR0 bits 1 and 2).
     constexpr std::uint64_t kYmmState = 0b110;
-    if ((ReadXcr0() & kYmmState) != kYmmState)
+    return (ReadXcr0() & kYmmState) == kYmmState;
+}
+
+bool ProcessorAndSystemRunAvx2() {
+    if (!ProcessorAndSystemRunAvx())
         return false;
     constexpr unsigned kAvx2 = 1u << 5, kBmi2 = 1u << 8;
     const unsigned ebx = Leaf7().ebx;
@@ -81,6 +85,9 @@ bool ProcessorRunsShaNi() {
 }
 #else
 bool ProcessorAndSystemRunAvx512() {
+    return false;
+}
+bool ProcessorAndSystemRunAvx() {
     return false;
 }
 bool ProcessorAndSystemRunAvx2() {
@@ -115,6 +122,11 @@ bool Sse2Usable() {
 #else
     return false;
 #endif
+}
+
+bool AvxUsable() {
+    static const bool usable = ProcessorAndSystemRunAvx();
+    return usable;
 }
 
 bool Avx2Usable() {

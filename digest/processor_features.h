@@ -13,6 +13,9 @@ bool ShaNiUsable();
 // on. False elsewhere.
 bool Sse2Usable();
 
+// The processor has AVX and the system saves the YMM registers.
+bool AvxUsable();
+
 // The processor has AVX2 and BMI2 and the system saves the YMM registers.
 bool Avx2Usable();
 

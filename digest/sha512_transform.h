@@ -6,7 +6,8 @@
 
 #include "digest/processor_features.h"
 
-enum class TSha512Transform { Portable, Avx2 };
+// Sse2 and Avx keep each word in a vector register, for 32-bit programs.
+enum class TSha512Transform { Portable, Avx2, Sse2, Avx };
 
 // The eight working words H0 to H7.
 struct TSha512State {
@@ -26,6 +27,10 @@ using Sha512BlocksFunction = void (*)(TSha512State& state, const std::uint8_t* b
 void Sha512BlocksPortable(TSha512State& state, const std::uint8_t* blocks, std::size_t count);
 // Only on a processor and system for which Avx2Usable() holds.
 void Sha512BlocksAvx2(TSha512State& state, const std::uint8_t* blocks, std::size_t count);
+// Wherever the program runs (it is built for SSE2 throughout).
+void Sha512BlocksSse2(TSha512State& state, const std::uint8_t* blocks, std::size_t count);
+// Only on a processor and system for which AvxUsable() holds.
+void Sha512BlocksAvx(TSha512State& state, const std::uint8_t* blocks, std::size_t count);
 
 // The transform in use: the one that ran fastest when first timed here, unless
 // UseSha512Transform chose another. Safe to call from any thread.

@@ -166,11 +166,41 @@ const char* Sha1TransformName(TSha1Transform transform) {
     return transform == TSha1Transform::ShaNi ? "shani" : "portable";
 }
 
+namespace {
+
+struct TSha512Form {
+    const char* name;
+    bool (*usable)();
+    Sha512BlocksFunction blocks;
+    TTimedTransform timed;
+};
+
+bool Always() {
+    return true;
+}
+
+// Each form of TSha512Transform, in its order.
+constexpr TSha512Form kSha512Forms[] = {
+    {"portable", Always, Sha512BlocksPortable, TimedSha512Run<Sha512BlocksPortable>},
+    {"avx2", Avx2Usable, Sha512BlocksAvx2, TimedSha512Run<Sha512BlocksAvx2>},
+    {"sse2", Sse2Usable, Sha512BlocksSse2, TimedSha512Run<Sha512BlocksSse2>},
+    {"avx", AvxUsable, Sha512BlocksAvx, TimedSha512Run<Sha512BlocksAvx>},
+};
+
+const TSha512Form& FormOf(TSha512Transform transform) {
+    return kSha512Forms[static_cast<std::size_t>(transform)];
+}
+
+TCandidate<TSha512Transform> Sha512Candidate(TSha512Transform transform) {
+    return {transform, FormOf(transform).usable(), FormOf(transform).timed};
+}
+
+}  // namespace
+
 TSha512Transform ChosenSha512Transform() {
-    static const TSha512Transform chosen = Fastest<TSha512Transform>({
-        {TSha512Transform::Portable, true, TimedSha512Run<Sha512BlocksPortable>},
-        {TSha512Transform::Avx2, Avx2Usable(), TimedSha512Run<Sha512BlocksAvx2>},
-    });
+    static const TSha512Transform chosen = Fastest<TSha512Transform>(
+        {Sha512Candidate(TSha512Transform::Portable), Sha512Candidate(TSha512Transform::Avx2),
+         Sha512Candidate(TSha512Transform::Sse2), Sha512Candidate(TSha512Transform::Avx)});
     return chosen;
 }
 
@@ -179,19 +209,18 @@ TSha512Transform ActiveSha512Transform() {
 }
 
 Sha512BlocksFunction Sha512Blocks() {
-    return ActiveSha512Transform() == TSha512Transform::Avx2 ? Sha512BlocksAvx2
-                                                             : Sha512BlocksPortable;
+    return FormOf(ActiveSha512Transform()).blocks;
 }
 
 bool UseSha512Transform(TSha512Transform transform) {
-    if (transform == TSha512Transform::Avx2 && !Avx2Usable())
+    if (!FormOf(transform).usable())
         return false;
     forcedSha512.Set(transform);
     return true;
 }
 
 const char* Sha512TransformName(TSha512Transform transform) {
-    return transform == TSha512Transform::Avx2 ? "avx2" : "portable";
+    return FormOf(transform).name;
 }
 
 TCrc32Transform ChosenCrc32Transform() {

@@ -77,7 +77,9 @@ TEST(SumTools, AgreeOverRandomLengthsWithEveryTransform) {
         {"sha512sum",
          TDigestAlgorithm::Sha512,
          {{"portable", [] { return UseSha512Transform(TSha512Transform::Portable); }},
-          {"avx2", [] { return UseSha512Transform(TSha512Transform::Avx2); }}},
+          {"avx2", [] { return UseSha512Transform(TSha512Transform::Avx2); }},
+          {"sse2", [] { return UseSha512Transform(TSha512Transform::Sse2); }},
+          {"avx", [] { return UseSha512Transform(TSha512Transform::Avx); }}},
          [] { UseSha512Transform(ChosenSha512Transform()); }},
     };
 
