@@ -19,7 +19,9 @@ inline V Rotl(V x) {
     return (x << S) | (x >> (32 - S));
 }
 
-// The round functions in the forms of md5_transform_portable.cpp, b being the newest word.
+// The round functions in the forms of md5_scalar_steps.h, b being the newest word. Those steps
+// take 32-bit words and add in another order, with no hold on the sum (see below), so the lanes
+// have their own.
 template <class V>
 inline V F(V b, V c, V d) {
     return d ^ (b & (c ^ d));
@@ -36,7 +38,6 @@ template <class V>
 inline V I(V b, V c, V d) {
     return c ^ (b | ~d);
 }
-
 
 // The lanes of V (a GCC vector of 32-bit words) as LanesFunction says; words(w, blocks, offset)
 // sets w[k] to word k of the block at blocks[i] + offset in lane i.

@@ -28,7 +28,9 @@ inline std::uint64_t BigEndianWord(const std::uint8_t* p) {
     return __builtin_bswap64(x);
 }
 
-// Ch and Maj in the forms of sha2_portable.h; kw is the round's constant plus its message word.
+// Ch and Maj in the forms of sha2_portable.h, written again here: an instance of those templates
+// for this vector type would not have internal linkage, so the files built for SSE2 and for AVX
+// would share one, built for either. kw is the round's constant plus its message word.
 __attribute__((always_inline)) inline void VectorRound(TSha512Vector a, TSha512Vector b,
                                                        TSha512Vector c, TSha512Vector& d,
                                                        TSha512Vector e, TSha512Vector f,
@@ -58,8 +60,7 @@ inline void VectorSchedule(TSha512Vector (&kw)[40], const std::uint8_t* block) {
         kw[j] = w[j] + V{kSha512RoundConstants[2 * j], kSha512RoundConstants[2 * j + 1]};
 }
 
-inline void Sha512VectorBlocks(TSha512State& state, const std::uint8_t* blocks,
-                               std::size_t count) {
+inline void Sha512VectorBlocks(TSha512State& state, const std::uint8_t* blocks, std::size_t count) {
     using V = TSha512Vector;
     V a{state.H[0]}, b{state.H[1]}, c{state.H[2]}, d{state.H[3]};
     V e{state.H[4]}, f{state.H[5]}, g{state.H[6]}, h{state.H[7]};
