@@ -67,12 +67,18 @@ VARROW_SHANI void Sha1BlocksShaNi(TSha1State& state, const std::uint8_t* blocks,
     r.abcd =
         _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&state.H[0])), 0x1B);
     r.e[0] = _mm_set_epi32(static_cast<int>(state.H[4]), 0, 0, 0);
+    // The state before a block is needed again only at its end, so it waits in memory: in a
+    // 32-bit program the rounds want all eight vector registers, and the compiler would otherwise
+    // keep E itself in memory from block to block, putting a store and a load on the path from
+    // each block's last rounds to the next one's first.
+    volatile __m128i before[2];
     for (std::size_t n = 0; n < count; ++n) {
-        const __m128i abcdBefore = r.abcd, eBefore = r.e[0];
+        before[0] = r.abcd;
+        before[1] = r.e[0];
         EightyRounds(r, blocks + 64 * n, byteSwap, std::make_integer_sequence<int, 20>());
         // The last group left A of round 76 in e[0]: E after the block comes from it.
-        r.e[0] = _mm_sha1nexte_epu32(r.e[0], eBefore);
-        r.abcd = _mm_add_epi32(r.abcd, abcdBefore);
+        r.e[0] = _mm_sha1nexte_epu32(r.e[0], before[1]);
+        r.abcd = _mm_add_epi32(r.abcd, before[0]);
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(&state.H[0]), _mm_shuffle_epi32(r.abcd, 0x1B));
     state.H[4] = static_cast<std::uint32_t>(_mm_extract_epi32(r.e[0], 3));
