@@ -81,17 +81,21 @@ VARROW_AVX2_INLINE void Extend(TWords& words, TScheduled& s, int pair) {
     Store(s, pair, next);
 }
 
-// One round in a form for andn: Ch(e, f, g) as (e & f) + (~e & g) and Maj(a, b, c) as
-// (a & (b ^ c)) + (b & c) (each pair of terms has no bit in common), and the new e summed as
-// d + h + kw first, Ch next and Sigma1(e) last, so that the chain from one e to the next is four
-// instructions long.
-VARROW_AVX2_INLINE void Round(u64 a, u64 b, u64 c, u64& d, u64 e, u64 f, u64 g, u64& h, u64 kw) {
+// One round in a form for andn: Ch(e, f, g) as (e & f) + (~e & g) (the two terms have no bit in
+// common) and Maj(a, b, c) as ((a ^ b) & (b ^ c)) ^ b, where b ^ c is the round before's a ^ b,
+// carried in bc, which saves an instruction a round. Sigma1(e) comes last into the sum, so that
+// the chain from one e to the next is Sigma1 and two additions.
+VARROW_AVX2_INLINE void Round(u64 a, u64 b, [[maybe_unused]] u64 c, u64& d, u64 e, u64 f, u64 g,
+                              u64& h, u64 kw, u64& bc) {
     const u64 hk = h + kw;
     const u64 ch = (e & f) + (~e & g);
     const u64 s1 = TSha512Functions::BigSigma1(e);
-    const u64 maj = (a & (b ^ c)) + (b & c);
-    d = d + hk + ch + s1;
-    h = hk + ch + s1 + maj + TSha512Functions::BigSigma0(a);
+    const u64 ab = a ^ b;
+    const u64 maj = (ab & bc) ^ b;
+    bc = ab;
+    const u64 t1 = hk + ch + s1;
+    d = d + t1;
+    h = t1 + maj + TSha512Functions::BigSigma0(a);
 }
 
 // Rounds base to base + 15 of block (0 or 1) of the pair scheduled in now; with Extending, four
@@ -100,21 +104,22 @@ template <bool Extending>
 VARROW_AVX2_INLINE void SixteenRounds(u64 (&v)[8], const TScheduled& now, int block, int base,
                                       TWords& words, TScheduled& later, int at) {
     u64 a = v[0], b = v[1], c = v[2], d = v[3], e = v[4], f = v[5], g = v[6], h = v[7];
+    u64 bc = b ^ c;
     const u64* const wk = &now.wk[base / 2][2 * block];
 #define VARROW_KW(i) wk[4 * ((i) / 2) + ((i)&1)]
-#define VARROW_EIGHT_ROUNDS(i)                       \
-    if (Extending)                                   \
-        Extend(words, later, at + (i) / 4);          \
-    Round(a, b, c, d, e, f, g, h, VARROW_KW(i));     \
-    Round(h, a, b, c, d, e, f, g, VARROW_KW(i + 1)); \
-    Round(g, h, a, b, c, d, e, f, VARROW_KW(i + 2)); \
-    Round(f, g, h, a, b, c, d, e, VARROW_KW(i + 3)); \
-    if (Extending)                                   \
-        Extend(words, later, at + (i) / 4 + 1);      \
-    Round(e, f, g, h, a, b, c, d, VARROW_KW(i + 4)); \
-    Round(d, e, f, g, h, a, b, c, VARROW_KW(i + 5)); \
-    Round(c, d, e, f, g, h, a, b, VARROW_KW(i + 6)); \
-    Round(b, c, d, e, f, g, h, a, VARROW_KW(i + 7));
+#define VARROW_EIGHT_ROUNDS(i)                           \
+    if (Extending)                                       \
+        Extend(words, later, at + (i) / 4);              \
+    Round(a, b, c, d, e, f, g, h, VARROW_KW(i), bc);     \
+    Round(h, a, b, c, d, e, f, g, VARROW_KW(i + 1), bc); \
+    Round(g, h, a, b, c, d, e, f, VARROW_KW(i + 2), bc); \
+    Round(f, g, h, a, b, c, d, e, VARROW_KW(i + 3), bc); \
+    if (Extending)                                       \
+        Extend(words, later, at + (i) / 4 + 1);          \
+    Round(e, f, g, h, a, b, c, d, VARROW_KW(i + 4), bc); \
+    Round(d, e, f, g, h, a, b, c, VARROW_KW(i + 5), bc); \
+    Round(c, d, e, f, g, h, a, b, VARROW_KW(i + 6), bc); \
+    Round(b, c, d, e, f, g, h, a, VARROW_KW(i + 7), bc);
     VARROW_EIGHT_ROUNDS(0)
     VARROW_EIGHT_ROUNDS(8)
 #undef VARROW_EIGHT_ROUNDS
