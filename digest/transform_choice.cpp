@@ -1,6 +1,7 @@
 // Which transform each algorithm uses: the fastest of those the processor runs, timed here at the
 // first digest, unless a test or benchmark forced one.
 #include <atomic>
+#include <iterator>
 #include <vector>
 
 #include "digest/crc32_transform.h"
@@ -186,6 +187,8 @@ constexpr TSha512Form kSha512Forms[] = {
     {"sse2", Sse2Usable, Sha512BlocksSse2, TimedSha512Run<Sha512BlocksSse2>},
     {"avx", AvxUsable, Sha512BlocksAvx, TimedSha512Run<Sha512BlocksAvx>},
 };
+static_assert(std::size(kSha512Forms) == static_cast<std::size_t>(TSha512Transform::Avx) + 1,
+              "a row for every form, in the order of TSha512Transform");
 
 const TSha512Form& FormOf(TSha512Transform transform) {
     return kSha512Forms[static_cast<std::size_t>(transform)];
