@@ -8,7 +8,7 @@
 #include "cmdline/each_name.h"
 #include "cmdline/run_command.h"
 #include "files/file_names.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 #include "files/text_encoding.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "app/digest_list.h"
 
 #include <iterator>
+#include <memory>
 #include <optional>
 
 #include "checksum/listed_files.h"
@@ -8,7 +9,7 @@
 #include "digest/file_digests.h"
 #include "digest/folder_files.h"
 #include "framework/settings.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 
 namespace {
 
@@ -111,6 +112,11 @@ void TDigestList::PutBack(Cleared cleared) {
     entries_.insert(entries_.begin(), std::make_move_iterator(cleared.entries.begin()),
                     std::make_move_iterator(cleared.entries.end()));
     memo_.Lines().Prepend(std::move(cleared.lines));
+}
+
+std::function<void()> TDigestList::ClearKeepingContents() {
+    auto cleared = std::make_shared<Cleared>(Clear());
+    return [this, cleared] { PutBack(std::move(*cleared)); };
 }
 
 void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropChoices& choices) {

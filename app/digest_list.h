@@ -11,8 +11,9 @@
 #include "framework/controls.h"
 #include "framework/memo.h"
 #include "framework/string_list.h"
+#include "undo/list_clear_undo.h"
 
-class TDigestList {
+class TDigestList final : public TClearableList {
   public:
     // Takes the stored choice of digest.
     TDigestList(TMemo& memo, TLabel& heading);
@@ -23,7 +24,7 @@ class TDigestList {
 
     const std::vector<TChecksumEntry>& Entries() const { return entries_; }
     // Nothing listed at all, neither entries nor verification lines.
-    bool Empty() const { return memo_.Lines().Count() == 0; }
+    bool Empty() const override { return memo_.Lines().Count() == 0; }
 
     // What a clear took away: every line, and the entries among them.
     struct Cleared {
@@ -33,6 +34,7 @@ class TDigestList {
     Cleared Clear();
     // Puts what a clear took away back, whole, before whatever was listed since.
     void PutBack(Cleared cleared);
+    std::function<void()> ClearKeepingContents() override;
 
     // Lists each file's name and digest, as entries; with choices.digestFolderContents, a folder
     // stands for the files inside it. Stops at the first file that cannot be read, and on Esc

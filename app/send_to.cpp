@@ -7,8 +7,8 @@
 #include "files/file_names.h"
 #include "files/text_encoding.h"
 #include "framework/com_objects.h"
-#include "framework/exceptions.h"
-#include "framework/system_error.h"
+#include "base/exceptions.h"
+#include "files/system_error.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/bench_window.h"
-#include "digest/lane_kernels.h"
+#include "hashes/lanes/lane_kernels.h"
 #include "framework/application.h"
 #include "tests/support/gui.h"
 

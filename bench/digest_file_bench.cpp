@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "digest/crc32_transform.h"
-#include "digest/digests.h"
-#include "digest/md5_transform.h"
-#include "digest/sha1_transform.h"
-#include "digest/sha256_transform.h"
-#include "digest/sha512_transform.h"
+#include "hashes/crc32/crc32_transform.h"
+#include "hashes/digests.h"
+#include "hashes/md5/md5_transform.h"
+#include "hashes/sha1/sha1_transform.h"
+#include "hashes/sha2/sha256_transform.h"
+#include "hashes/sha2/sha512_transform.h"
 
 #ifdef _WIN32
 #include <windows.h>

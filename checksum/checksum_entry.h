@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "digest/digest_algorithm.h"
+#include "hashes/digest_algorithm.h"
 
 struct TChecksumEntry {
     std::string name;  // the file's full name, WTF-8

@@ -5,7 +5,7 @@
 #include "checksum/checksum_writer.h"
 #include "files/file_names.h"
 #include "files/handles.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 #include "files/text_encoding.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "checksum/checksum_entry.h"
 #include "checksum/checksum_reader.h"
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 
 // A file could not be saved; the target is as it was before.
 class EFSaveError : public Exception {

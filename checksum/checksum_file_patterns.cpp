@@ -1,6 +1,6 @@
 #include "checksum/checksum_file_patterns.h"
 
-#include "digest/digest_algorithm.h"
+#include "hashes/digest_algorithm.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include <string_view>
 #include <vector>
 
-#include "digest/digest_algorithm.h"
-#include "framework/exceptions.h"
+#include "hashes/digest_algorithm.h"
+#include "base/exceptions.h"
 
 constexpr std::size_t kMaxChecksumFileBytes = 64u << 20;
 constexpr std::size_t kMaxChecksumLineBytes = 32u << 10;  // of the line as UTF-8, without its end

@@ -13,7 +13,7 @@
 
 #include "checksum/checksum_entry.h"
 #include "checksum/checksum_names.h"
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 
 enum class TChecksumLineForm { Binary, Tagged, Sfv };
 

@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include "digest/file_digest_run.h"
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "files/file_stream.h"
 #include "files/open_existing.h"
 #include "files/handles.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 #include "files/text_encoding.h"
 
 namespace {

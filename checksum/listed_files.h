@@ -4,7 +4,7 @@
 #include <string>
 
 #include "checksum/verification.h"
-#include "framework/progress.h"
+#include "base/progress.h"
 
 // Verifies every item of checklist, each file opened exactly as named for reading (others may
 // read it too), and reports each, and each unreadable line, in the checklist's order as soon as

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "checksum/checksum_reader.h"
-#include "framework/progress.h"
+#include "base/progress.h"
 
 // What digesting one listed file gave.
 struct TFileDigest {

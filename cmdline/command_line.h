@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "digest/digest_algorithm.h"
-#include "framework/exceptions.h"
+#include "hashes/digest_algorithm.h"
+#include "base/exceptions.h"
 #include "stamp/moment.h"
 #include "stamp/stamp_options.h"
 

@@ -5,7 +5,7 @@
 #include "cmdline/wildcards.h"
 #include "files/file_identity.h"
 #include "files/file_names.h"
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "framework/message_text.h"
 
 void ReportError(TCommandOutput& output, const std::string& message) {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "files/file_names.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 #include "files/text_encoding.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <system_error>
 #include <utility>
 
-#include "digest/digests.h"
-#include "digest/stream_pieces.h"
-#include "framework/exceptions.h"
-#include "framework/progress.h"
+#include "hashes/digests.h"
+#include "hashes/stream_pieces.h"
+#include "base/exceptions.h"
+#include "base/progress.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "digest/digest_algorithm.h"
+#include "hashes/digest_algorithm.h"
 #include "files/stream.h"
 
 // Opens a name for reading, or raises EFOpenError with the system's error code (a sharing

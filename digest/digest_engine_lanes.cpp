@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "digest/digest_engine.h"
-#include "digest/lane_set.h"
-#include "digest/lane_words.h"
-#include "digest/stream_pieces.h"
+#include "hashes/lanes/lane_set.h"
+#include "hashes/lanes/lane_words.h"
+#include "hashes/stream_pieces.h"
 
 namespace {
 

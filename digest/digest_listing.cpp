@@ -1,19 +1,7 @@
 #include "digest/digest_listing.h"
 
-#include <algorithm>
-
-#include "digest/HashMessageDigest.h"
-#include "digest/digests.h"
-#include "framework/exceptions.h"
-
-std::string Md5HexOfStream(TStream& stream) {
-    THashMessageDigest5 md5;
-    stream.SetPosition(0);
-    std::string hex = THash128::DigestToHex(md5.DigestOfStream(stream));
-    std::transform(hex.begin(), hex.end(), hex.begin(),
-                   [](char c) { return c >= 'A' && c <= 'F' ? static_cast<char>(c + 32) : c; });
-    return hex;
-}
+#include "hashes/digests.h"
+#include "base/exceptions.h"
 
 void ListDigests(const TStrings& files, TStrings& lines, const StreamOpener& open,
                  TProgress& progress, const TListingRun& how, TDigestAlgorithm algorithm) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "digest/digest_engine.h"
-#include "framework/progress.h"
+#include "base/progress.h"
 #include "files/stream.h"
 #include "framework/string_list.h"
 
@@ -25,5 +25,3 @@ void ListDigests(const TStrings& files, TStrings& lines, const StreamOpener& ope
                  TProgress& progress = NoProgress(), const TListingRun& how = {},
                  TDigestAlgorithm algorithm = TDigestAlgorithm::Md5);
 
-// The lower-case hex digest of a whole stream, from position 0.
-std::string Md5HexOfStream(TStream& stream);

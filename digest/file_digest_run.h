@@ -12,7 +12,7 @@
 
 #include "digest/digest_engine.h"
 #include "files/handles.h"
-#include "framework/progress.h"
+#include "base/progress.h"
 
 // Opens a name for reading with no sharing, as an existing file (EFOpenError otherwise), with the
 // hint that it is read once from start to end.

@@ -1,6 +1,6 @@
 #include "digest/folder_files.h"
 
-#include "stamp/stamp_plan.h"
+#include "files/folder_walk.h"
 
 std::vector<TListedName> FilesToDigest(const TStrings& names, bool folderContents, bool goOn,
                                        TProgress& progress) {
@@ -12,9 +12,11 @@ std::vector<TListedName> FilesToDigest(const TStrings& names, bool folderContent
         }
         try {
             // A name that is no folder comes back as a file, to be opened as any other.
-            for (StampItem& item : PlanStamp(TStringList{names[i]}, true, progress)) {
-                if (item.kind == StampKind::File)
-                    files.push_back({std::move(item.name), std::nullopt});
+            std::vector<TWalkedObject> objects;
+            WalkNamed(names[i], true, objects, progress);
+            for (TWalkedObject& object : objects) {
+                if (object.kind == TObjectKind::File)
+                    files.push_back({std::move(object.name), std::nullopt});
             }
         } catch (const EFolderListError& e) {
             TDigestOutcome failed;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "digest/going_on_listing.h"
-#include "framework/progress.h"
+#include "base/progress.h"
 #include "framework/string_list.h"
 
 // Each name in order, as it is; with folderContents, a folder in its place is replaced by every

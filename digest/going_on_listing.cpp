@@ -1,6 +1,6 @@
 #include "digest/going_on_listing.h"
 
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "framework/failure_tally.h"
 
 void ListDigestsGoingOn(const std::vector<TListedName>& names, TListingLines& lines,

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/application.h"
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "framework/forms.h"
 #include "framework/message_hold.h"
 #include "files/text_encoding.h"

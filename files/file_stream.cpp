@@ -1,8 +1,8 @@
 #include "files/file_stream.h"
 
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "files/open_existing.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 
 TFileStream::TFileStream(const std::string& name, int mode, DWORD flags)
     : name_(name),

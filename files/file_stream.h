@@ -6,7 +6,7 @@
 
 #include "files/buffered_stream.h"
 #include "files/handles.h"
-#include "framework/progress.h"
+#include "base/progress.h"
 
 // Open modes: an existing file, no sharing with anybody.
 constexpr int fmOpenRead = 0;

@@ -1,8 +1,8 @@
 #include "files/open_existing.h"
 
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "files/file_names.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 #include "files/text_encoding.h"
 
 UniqueFileHandle TryOpenExisting(const std::string& name, DWORD access, DWORD share, DWORD flags,

@@ -1,6 +1,6 @@
 #include "files/stream.h"
 
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 
 void TStream::RaiseReadError(std::uint32_t) const {
     throw EReadError("ストリームの読み込みエラーです");

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "framework/forms.h"
 #include "framework/message_text.h"
 #include "framework/modal_scope.h"

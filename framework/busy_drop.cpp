@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/close_request.h"
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "framework/forms.h"
 #include "framework/message_wait.h"
 #include "framework/taskbar_progress.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/progress.h"
+#include "base/progress.h"
 
 class TForm;
 class TaskbarProgress;

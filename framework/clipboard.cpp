@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "framework/exceptions.h"
-#include "framework/system_error.h"
+#include "base/exceptions.h"
+#include "files/system_error.h"
 #include "files/text_encoding.h"
 
 namespace {

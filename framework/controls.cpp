@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "framework/application.h"
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "framework/forms.h"
 #include "framework/popup_menu.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 #include "files/text_encoding.h"
 
 namespace {

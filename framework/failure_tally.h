@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 
 // Some of the objects of a piece of work failed; the work went on with the others.
 class EFailuresError : public Exception {

@@ -2,7 +2,7 @@
 
 #include <commdlg.h>
 
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "framework/modal_scope.h"
 #include "files/text_encoding.h"
 

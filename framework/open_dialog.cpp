@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "framework/modal_scope.h"
 #include "files/text_encoding.h"
 

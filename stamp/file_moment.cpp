@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "files/open_existing.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 #include "stamp/file_stamper.h"
 
 namespace {

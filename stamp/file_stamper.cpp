@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "framework/failure_tally.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 #include "stamp/stamp_plan.h"
 
 bool LocalTimeToUtc(const SYSTEMTIME& local, const DYNAMIC_TIME_ZONE_INFORMATION& zone,

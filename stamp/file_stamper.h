@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "framework/exceptions.h"
-#include "framework/progress.h"
+#include "base/exceptions.h"
+#include "base/progress.h"
 #include "framework/string_list.h"
 #include "stamp/picker.h"
 #include "stamp/stamp_options.h"

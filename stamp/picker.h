@@ -1,7 +1,7 @@
 #pragma once
 // The value model behind a date or time picker: one held moment and three ways to set it.
 // An on-screen control, when attached, is told of every new value and may refuse it.
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "stamp/moment.h"
 
 class EDateTimeError : public Exception {

@@ -4,24 +4,15 @@
 
 #include <string>
 
+#include "files/folder_walk.h"
 #include "files/handles.h"
 
-enum class StampKind {
-    // Opened for reading and writing with no sharing, as a dropped file always was: a file
-    // another program has open is not stamped behind its back.
-    File,
-    // A folder's own times; its contents are untouched.
-    Folder,
-    // A junction or symbolic link met inside a folder, or dropped with the folders' contents:
-    // the link itself, never what it points to.
-    Link,
-};
-
-struct StampItem {
-    std::string name;  // WTF-8, as dropped or joined from the folder listing
-    StampKind kind;
-    bool operator==(const StampItem&) const = default;
-};
+// A file is opened for reading and writing with no sharing, as a dropped file always was: a
+// file another program has open is not stamped behind its back. A folder gets its own times, its
+// contents untouched; a link (met inside a folder, or dropped with the folders' contents) is
+// stamped itself, never what it points to.
+using StampKind = TObjectKind;
+using StampItem = TWalkedObject;
 
 // Opens the object so that its times can be read and written. Raises EFOpenError with the
 // open-failure message. For a link that the system opens only through to what it points to

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/system_error.h"
+#include "files/system_error.h"
 
 namespace {
 

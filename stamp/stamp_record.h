@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "files/file_identity.h"
-#include "framework/exceptions.h"
-#include "framework/progress.h"
+#include "base/exceptions.h"
+#include "base/progress.h"
 #include "stamp/stamp_item.h"
 #include "stamp/stamp_options.h"
 

@@ -6,26 +6,24 @@ namespace {
 
 class TListClearUndo final : public TUndoAction {
   public:
-    TListClearUndo(TDigestList& list, TDigestList::Cleared cleared)
-        : list_(list), cleared_(std::move(cleared)) {}
+    explicit TListClearUndo(std::function<void()> putBack) : putBack_(std::move(putBack)) {}
 
     std::string Description() const override { return "一覧の消去"; }
     void Undo() override {
         undone_ = true;
-        list_.PutBack(std::move(cleared_));
+        putBack_();
     }
     bool Undone() const override { return undone_; }
 
   private:
-    TDigestList& list_;
-    TDigestList::Cleared cleared_;
+    std::function<void()> putBack_;
     bool undone_ = false;
 };
 
 }  // namespace
 
-void ClearUndoably(TUndoHistory& history, TDigestList& list) {
+void ClearUndoably(TUndoHistory& history, TClearableList& list) {
     if (list.Empty())
         return;
-    history.Add(std::make_unique<TListClearUndo>(list, list.Clear()));
+    history.Add(std::make_unique<TListClearUndo>(list.ClearKeepingContents()));
 }

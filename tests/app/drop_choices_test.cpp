@@ -11,7 +11,7 @@
 #include "files/file_names.h"
 #include "files/text_encoding.h"
 #include "framework/settings.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 #include "tests/support/gui.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/moments.h"

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "framework/settings.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 #include "files/text_encoding.h"
 #include "stamp/moment.h"
 #include "tests/support/gui.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/application.h"
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "files/text_encoding.h"
 #include "tests/support/gui.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/Varrow.h"
 #include "framework/settings.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 #include "files/text_encoding.h"
 #include "tests/support/gui.h"
 #include "tests/support/main_window_test.h"

@@ -6,7 +6,7 @@
 
 #include "app/About.h"
 #include "framework/application.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 #include "files/text_encoding.h"
 #include "framework/topmost.h"
 #include "tests/support/gui.h"

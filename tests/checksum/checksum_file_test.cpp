@@ -8,9 +8,9 @@
 
 #include "checksum/checksum_writer.h"
 #include "checksum/listed_files.h"
-#include "digest/digests.h"
+#include "hashes/digests.h"
 #include "files/file_stream.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 #include "files/text_encoding.h"
 #include "tests/support/temp_dir.h"
 

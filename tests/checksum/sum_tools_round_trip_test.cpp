@@ -15,7 +15,7 @@
 
 #include "checksum/checksum_reader.h"
 #include "checksum/checksum_writer.h"
-#include "digest/digests.h"
+#include "hashes/digests.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 
 namespace {
 

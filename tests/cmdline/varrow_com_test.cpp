@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "cmdline_fixtures.h"
-#include "digest/digests.h"
+#include "hashes/digests.h"
 #include "files/text_encoding.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 #include "tests/support/gui.h"
 #include "tests/support/links.h"
 #include "tests/support/memory_stream.h"

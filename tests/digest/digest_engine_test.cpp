@@ -9,9 +9,9 @@
 #include <random>
 
 #include "digest/digest_listing.h"
-#include "digest/digests.h"
-#include "framework/exceptions.h"
-#include "tests/digest/lane_configs.h"
+#include "hashes/digests.h"
+#include "base/exceptions.h"
+#include "tests/hashes/lane_configs.h"
 #include "tests/support/memory_stream.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "digest/lane_kernels.h"
-#include "framework/exceptions.h"
+#include "hashes/lanes/lane_kernels.h"
+#include "base/exceptions.h"
 #include "tests/support/memory_stream.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "digest/file_digest_run.h"
 #include "digest/seek_penalty.h"
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

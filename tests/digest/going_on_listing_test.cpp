@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "framework/failure_tally.h"
 #include "tests/support/memory_stream.h"
 

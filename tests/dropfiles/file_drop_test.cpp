@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/exceptions.h"
+#include "base/exceptions.h"
 #include "framework/forms.h"
 #include "tests/support/gui.h"
 

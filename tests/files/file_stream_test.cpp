@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/exceptions.h"
-#include "framework/system_error.h"
+#include "base/exceptions.h"
+#include "files/system_error.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/system_error.h"
+#include "files/system_error.h"
 #include "stamp/file_stamper.h"
 #include "tests/support/moments.h"
 #include "tests/support/stamp_test.h"

@@ -11,7 +11,7 @@
 #include "stamp/file_stamper.h"
 #include "stamp/stamp_plan.h"
 #include "framework/failure_tally.h"
-#include "framework/system_error.h"
+#include "files/system_error.h"
 #include "tests/support/links.h"
 #include "tests/support/moments.h"
 #include "tests/support/stamp_test.h"
