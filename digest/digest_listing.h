@@ -24,4 +24,3 @@ struct TListingRun {
 void ListDigests(const TStrings& files, TStrings& lines, const StreamOpener& open,
                  TProgress& progress = NoProgress(), const TListingRun& how = {},
                  TDigestAlgorithm algorithm = TDigestAlgorithm::Md5);
-

@@ -76,9 +76,9 @@ std::vector<std::string> ListFolder(const std::string& folder, std::vector<TWalk
         if (name == L"." || name == L"..")
             continue;
         const TObjectKind kind = IsLink(found) ? TObjectKind::Link
-                               : (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                                   ? TObjectKind::Folder
-                                   : TObjectKind::File;
+                                 : (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                                     ? TObjectKind::Folder
+                                     : TObjectKind::File;
         entries.push_back({std::wstring(name), kind});
         progress.Advance(0);
     } while (::FindNextFileW(find.Get(), &found));
