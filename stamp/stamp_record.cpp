@@ -8,7 +8,7 @@ namespace {
 
 enum class UndoOutcome {
     Restored,
-    Edited,    // a time the drop set is no longer what it left: changed since
+    Edited,    // a creation or write time the drop set is no longer what it left: edited since
     Replaced,  // the name now reaches another file: changed since
     Failed,    // could not be opened, read or set
 };
@@ -17,12 +17,14 @@ bool SameTime(const FILETIME& a, const FILETIME& b) {
     return a.dwLowDateTime == b.dwLowDateTime && a.dwHighDateTime == b.dwHighDateTime;
 }
 
-// Whether each time the drop set is still what it left.
+// Whether no edit came since the drop: each creation or last-write time the drop set is still
+// what it left. A moved last-access time is no edit: anything that reads the file moves it (a
+// viewer, an indexer, a backup, this program's own digest), and tools that look for changes
+// never compare it.
 bool AsTheDropLeftThem(const StampedTimes& now, const StampedObject& object) {
     const StampTimes& set = object.set;
     const StampedTimes& after = object.after;
     return (!set.creation || SameTime(now.creation, after.creation)) &&
-           (!set.lastAccess || SameTime(now.lastAccess, after.lastAccess)) &&
            (!set.lastWrite || SameTime(now.lastWrite, after.lastWrite));
 }
 

@@ -46,8 +46,9 @@ class TStampRecord {
 
     // Gives the recorded objects back the times the drop set, the last stamped first, so that a
     // name stamped twice ends with the times it had before the first; the times the drop did not
-    // set are left as they are. An object that changed since the drop (one of those times no
-    // longer what the drop left, or another file under the name now) is left alone, so that an
+    // set are left as they are. An object that changed since the drop (a creation or last-write
+    // time it set no longer what it left, or another file under the name now; a read, which
+    // moves only the last-access time, is no change) is left alone, so that an
     // edit made meanwhile stays visible to tools that compare times. An object left alone or one
     // that cannot be opened or set does not stop the others; the record empties as it goes. At
     // the end raises EUndoError naming the first object of each kind and counting them. progress

@@ -124,6 +124,45 @@ TEST_F(UndoTest, AnAccessOnlyStampThenAnEditThenCtrlZGivesBackTheAccessTimeAndKe
     EXPECT_EQ(StampMenuUndo(), kNothingToUndo);
 }
 
+// Runs a command line of another program and waits for it to end.
+void RunAndWait(const std::string& command) {
+    std::wstring line = Utf8ToWide(command);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                                 nullptr, nullptr, &startup, &process))
+        << command;
+    EXPECT_EQ(::WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0) << command;
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+}
+
+TEST_F(UndoTest, FilesAndAFolderReadSinceTheDropAreNoEditAndCtrlZGivesEverythingBack) {
+    RecordedBoxes boxes;
+    const std::string typed = OldFile("typed.txt", "abc");
+    const std::string digested = OldFile("digested.txt", "abc");
+    const std::string folder = dir.Folder("folder");
+    const std::string inside = OldFile("folder\\inside.txt", "abc");
+    SetTimesOf(folder, kOld);
+    Stamp({typed, digested, folder, inside});
+    const FileTimes stamped = TimesOf(typed);
+
+    // Another program reads one; Varrow's own digest reads the other and walks the folder.
+    RunAndWait("cmd /c type \"" + typed + "\" > nul");
+    form->Choices.digestFolderContents = true;
+    SendDrop(form->Panel2->WindowHandle(), {digested, folder});
+    ASSERT_EQ(form->DigestList->Entries().size(), 2u) << MemoText();
+    ASSERT_NE(TimesOf(typed).access, stamped.access) << "the read moved no last-access time";
+    EXPECT_EQ(TimesOf(typed).write, stamped.write);
+
+    CtrlZFrom(form->memMD5Digest);
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
+    for (const std::string& object : {typed, digested, folder, inside})
+        EXPECT_TIMES(object, kOld);
+    EXPECT_EQ(StampMenuUndo(), kNothingToUndo);
+}
+
 TEST_F(UndoTest, FilesEditedOrReplacedSinceTheDropAreLeftAloneAndNamedInTheOneMessage) {
     const std::string a = OldFile("a.txt"), edited = OldFile("edited.txt"),
                       replaced = OldFile("replaced.txt"), gone = OldFile("gone.txt");

@@ -131,6 +131,8 @@ TEST_F(StampUndoTest, OnlyTheTimesTheDropSetGoBackAndTheOthersKeepWhatTheyBecame
     std::vector<Case> cases = {
         {{false, false, true}, {0, 0, later}, {old.creation, old.access, later}},
         {{false, true, false}, {0, later, 0}, {old.creation, later, old.write}},
+        // A read moved the access time the drop set: no edit, so it goes back all the same.
+        {{false, false, true}, {0, later, 0}, old},
         {{false, true, true}, {0, 0, 0}, old},
     };
     // Where the file system keeps a creation time of its own, the same holds for it.
@@ -154,8 +156,9 @@ TEST_F(StampUndoTest, OnlyTheTimesTheDropSetGoBackAndTheOthersKeepWhatTheyBecame
 TEST_F(StampUndoTest, AnObjectChangedSinceTheDropIsLeftAloneAndNamedBesideTheFailures) {
     const std::string d = OldFile("d.txt");
     Stamp(TStringList{files[0], files[1], files[2], d});
-    // files[0]: read since, which set its access time; files[1]: another file under its name,
-    // with the very times the drop left (a copy that keeps times, an editor's save); d: gone.
+    // files[0]: read since, which set its access time (no edit: it goes back); files[1]: another
+    // file under its name, with the very times the drop left (a copy that keeps times, an
+    // editor's save); d: gone.
     const FileTimes readSince = TimesOf(files[0]);
     SetTimesOf(files[0], {readSince.creation, readSince.access + 10'000'000, readSince.write});
     const std::string replacement = dir.File("b.new", "other");
@@ -176,10 +179,10 @@ TEST_F(StampUndoTest, AnObjectChangedSinceTheDropIsLeftAloneAndNamedBesideTheFai
                       "ファイル \"" +
                       d + "\". " + SystemErrorText(ERROR_FILE_NOT_FOUND) +
                       " の日時を元に戻せません\n"
-                      "全 4 個のうち 2 個は変更されていたため元に戻さず、1 個の日時を元に戻せません"
+                      "全 4 個のうち 1 個は変更されていたため元に戻さず、1 個の日時を元に戻せません"
                       "でした");
     }
-    EXPECT_EQ(TimesOf(files[0]).access, readSince.access + 10'000'000);
+    EXPECT_TIMES(files[0], before[0]);
     EXPECT_TIMES(files[1], replaced);
     EXPECT_EQ(ContentOf(files[1]), "other");
     EXPECT_TIMES(files[2], before[2]);
