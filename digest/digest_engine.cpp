@@ -110,13 +110,18 @@ std::unique_ptr<TStream> TDigestRun::OpenWhenOthersRelease(int index, bool* must
             news_.notify_all();
         }
     };
+    // Under mutex_: this item's open no longer counts as in hand.
+    const auto letGo = [&] {
+        inHand_.erase(std::find(inHand_.begin(), inHand_.end(), index));
+        news_.notify_all();
+    };
     for (;;) {
         std::uint64_t releasesSeen;
         {
             std::lock_guard lock(mutex_);
             // Counted from before the open, so that a worker that meets this one's open never
             // takes it for another program's.
-            ++holding_;
+            inHand_.push_back(index);
             releasesSeen = releases_;
         }
         try {
@@ -126,12 +131,22 @@ std::unique_ptr<TStream> TDigestRun::OpenWhenOthersRelease(int index, bool* must
             return stream;
         } catch (const EFileError& e) {
             std::unique_lock lock(mutex_);
-            --holding_;
-            news_.notify_all();
-            const bool othersMayHoldIt = holding_ > 0 || releases_ != releasesSeen;
-            if (e.SystemCode() != kErrorSharingViolation || !othersMayHoldIt) {
+            letGo();
+            if (e.SystemCode() != kErrorSharingViolation) {
                 stopWaiting();
                 throw;
+            }
+            if (releases_ == releasesSeen) {
+                // Nothing was closed since the open: the file is in this run's hands now, or
+                // another program holds it.
+                const std::vector<int> inHand = inHand_;
+                lock.unlock();
+                const bool ours = !inHand.empty() && HeldByThisRun(index, inHand);
+                lock.lock();
+                if (!ours && releases_ == releasesSeen) {
+                    stopWaiting();
+                    throw;
+                }
             }
             if (mustWait != nullptr) {
                 *mustWait = true;
@@ -139,25 +154,51 @@ std::unique_ptr<TStream> TDigestRun::OpenWhenOthersRelease(int index, bool* must
             }
             if (!std::exchange(waiting, true))
                 ++waitingForRelease_;
-            news_.wait(
-                lock, [&] { return GivesUp(index) || releases_ != releasesSeen || holding_ == 0; });
+            news_.wait(lock, [&] {
+                return GivesUp(index) || releases_ != releasesSeen || inHand_.empty();
+            });
             if (GivesUp(index)) {
                 stopWaiting();
                 return nullptr;
             }
         } catch (...) {
             std::lock_guard lock(mutex_);
-            --holding_;
+            letGo();
             stopWaiting();
             throw;
         }
     }
 }
 
-void TDigestRun::Released() {
+bool TDigestRun::HeldByThisRun(int index, const std::vector<int>& inHand) const {
+    if (!options_.identify)
+        return true;
+    const auto keyOf = [this](int item) {
+        return options_.identify(items_[static_cast<std::size_t>(item)].name);
+    };
+    const std::optional<TFileKey> wanted = keyOf(index);
+    if (!wanted)
+        return true;
+    for (const int held : inHand) {
+        const std::optional<TFileKey> key = keyOf(held);
+        if (!key || *key == *wanted)
+            return true;
+    }
+    return false;
+}
+
+void TDigestRun::SetAside(bool aside) {
     {
         std::lock_guard lock(mutex_);
-        --holding_;
+        waitingForRelease_ += aside ? 1 : -1;
+    }
+    news_.notify_all();
+}
+
+void TDigestRun::Released(int index) {
+    {
+        std::lock_guard lock(mutex_);
+        inHand_.erase(std::find(inHand_.begin(), inHand_.end(), index));
         ++releases_;
     }
     news_.notify_all();
@@ -195,7 +236,7 @@ void TDigestRun::Digest(int index) {
     }
     // Closed before its entry can show, so the file is free again when the user sees it listed.
     stream.reset();
-    Released();
+    Released(index);
     if (!givenUp)
         Finish(index, std::move(outcome));
 }

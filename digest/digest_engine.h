@@ -28,6 +28,14 @@
 // tried again). Called on worker threads.
 using StreamOpener = std::function<std::unique_ptr<TStream>(const std::string& name)>;
 
+// Which file a name reaches, whatever its spelling, found without standing in any open's way;
+// none where it cannot be told. Two names reach one file when their keys are equal.
+struct TFileKey {
+    std::uint64_t volume = 0, file = 0;
+    friend bool operator==(const TFileKey&, const TFileKey&) = default;
+};
+using FileIdentifier = std::function<std::optional<TFileKey>(const std::string& name)>;
+
 struct TDigestItem {
     std::string name;  // as the user gave it; the opener makes it a file
     TDigestAlgorithm algorithm = TDigestAlgorithm::Md5;
@@ -65,6 +73,10 @@ struct TDigestRunOptions {
     // Called once, on a worker thread, when every item to be reported is finished: for a caller
     // that waits on something of its own rather than in WaitForNews.
     std::function<void()> onSettled;
+    // Tells whether a sharing violation is this run's own (another worker holds the same file
+    // under another name) or another program's. Without it every violation met while workers
+    // hold files is taken for the run's own and waited out.
+    FileIdentifier identify;
 };
 
 class TDigestRun {
@@ -103,7 +115,8 @@ class TDigestRun {
 
     void Work();
     // Takes the next item; kNoneLeft when none is left to take. No item is taken while a worker
-    // waits in OpenWhenOthersRelease, so that the files in hand run out and its wait ends. A
+    // waits in OpenWhenOthersRelease or holds an item set aside, so that the files in hand run
+    // out and its wait ends. A
     // worker that holds files itself must not wait for that (its own files may be the ones
     // waited for): with mayWait false it gets kOthersWait instead, and the item stays next.
     int Claim(bool mayWait = true);
@@ -117,15 +130,23 @@ class TDigestRun {
     static TDigestOutcome Failure(TDigestOutcome::TKind kind, std::exception_ptr error);
     // The one rule for a file that may be in hand under another name (a hard or symbolic link,
     // another case, a "." part, or the same name twice): opens the item's file; when that
-    // fails with a sharing violation while other workers hold files, waits, holding nothing
-    // itself, until one of them closes its file, and opens again. A violation that remains
-    // when no other worker holds a file is another program's, and is raised. The stream comes
-    // back counted as held (give it back with Released); null when the item was given up. A
-    // worker that holds files passes mustWait: rather than wait, it is then set and null comes
-    // back, for the worker to open the item again once it holds nothing.
+    // fails with a sharing violation that a file in this run's hands causes, waits, holding
+    // nothing itself, until one of them is closed, and opens again. A violation that no file in
+    // hand causes (identify tells none is the same file, or no worker holds any) is another
+    // program's, and is raised at once. The stream comes back counted as held (give it back
+    // with Released); null when the item was given up. A worker that holds files passes
+    // mustWait: rather than wait, it is then set and null comes back, for the worker to set the
+    // item aside and open it again once it holds nothing.
     std::unique_ptr<TStream> OpenWhenOthersRelease(int index, bool* mustWait = nullptr);
-    // A stream from OpenWhenOthersRelease is closed.
-    void Released();
+    // Whether a file in hand, other than item index's own open, is the file item index names.
+    // Unknown (no identify, or a name it cannot tell) counts as yes. Called without mutex_.
+    bool HeldByThisRun(int index, const std::vector<int>& inHand) const;
+    // A worker sets an item aside (true), to digest it once it holds nothing, or takes it up
+    // again (false). Meanwhile no worker takes items after it, so that the files in hand run
+    // out and the item's turn is not delayed by later ones.
+    void SetAside(bool aside);
+    // The stream of item index from OpenWhenOthersRelease is closed.
+    void Released(int index);
     bool GivesUp(int index) const { return stopping_ || index >= limit_; }
     void MarkOpened(int index);
     void Finish(int index, TDigestOutcome outcome);
@@ -141,9 +162,9 @@ class TDigestRun {
     std::condition_variable news_;
     std::vector<Entry> entries_;
     int next_ = 0;  // the next item a worker takes
-    // Workers that hold a file, or are opening one; files closed so far; workers waiting in
-    // OpenWhenOthersRelease.
-    int holding_ = 0;
+    // The items whose files workers hold, or are opening; files closed so far; workers waiting
+    // in OpenWhenOthersRelease or holding an item set aside, during which no item is claimed.
+    std::vector<int> inHand_;
     std::uint64_t releases_ = 0;
     int waitingForRelease_ = 0;
     int settled_ = 0;           // items [0, settled_) are finished

@@ -5,9 +5,10 @@
 // Outcomes are reported as the one-file way reports them, in item order by the engine.
 //
 // A worker that holds files never waits: an item it cannot take into a lane while it holds files
-// (its open meets a sharing violation, which its own lanes may cause when one file comes under
-// two names; or its algorithm has no lanes here) waits aside, and so does the claiming of items
-// while another worker waits for files to be closed. The worker then takes nothing more, lets its
+// (its open meets a sharing violation that the run's own files cause, as when one file comes
+// under two names; or its algorithm has no lanes here) waits aside, and so does the claiming of
+// items, by every worker, until the item is taken up again; a violation that another program
+// causes fails the item at once. The worker then takes nothing more, lets its
 // lanes run out, and digests the item aside the one-file way (Digest) holding nothing, where its
 // open may wait for other workers as any worker's may.
 
@@ -75,7 +76,7 @@ bool TDigestRun::WorkInLanes() {
         // Closed before its entry can show, so the file is free again when the user sees it.
         file.pieces.reset();
         file.stream.reset();
-        Released();
+        Released(file.index);
         file.index = -1;
     };
     // Opens the item into a free lane; false when it has to wait aside.
@@ -158,11 +159,14 @@ bool TDigestRun::WorkInLanes() {
                 noneLeft = true;
             if (index < 0)
                 break;
-            if (!take(index))
+            if (!take(index)) {
                 aside = index;
+                SetAside(true);
+            }
         }
         if (busy() == 0) {
             if (aside >= 0) {
+                SetAside(false);
                 if (!GivesUp(aside))
                     Digest(aside);
                 aside = -1;

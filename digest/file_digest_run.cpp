@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "digest/seek_penalty.h"
+#include "files/file_identity.h"
 #include "files/file_names.h"
 #include "files/file_stream.h"
 #include "files/text_encoding.h"
@@ -38,6 +39,13 @@ std::int64_t FileSizeBeforehand(const std::string& name) {
     return static_cast<std::int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
 }
 
+std::optional<TFileKey> FileKeyOfName(const std::string& name) {
+    const std::optional<TFileIdentity> identity = IdentityOfName(name);
+    if (!identity)
+        return std::nullopt;
+    return TFileKey{identity->volumeSerial, identity->fileIndex};
+}
+
 SeekingDiskQuestion SystemSeekingDiskQuestion() {
     return [](const std::vector<std::string>& names, const std::function<bool()>& keepAsking) {
         return AnyOnASeekingDisk(names, keepAsking);
@@ -63,6 +71,12 @@ TFileDigestWorkers::TFileDigestWorkers(std::vector<std::string> names, SeekingDi
     } catch (const std::system_error&) {
         // No thread for the question: the run keeps the workers a seeking disk wants.
     }
+}
+
+void TFileDigestWorkers::Apply(TDigestRunOptions& options) const {
+    options.threads = atStart_;
+    options.mostThreads = withoutSeeking_;
+    options.identify = FileKeyOfName;
 }
 
 TFileDigestWorkers::~TFileDigestWorkers() {

@@ -22,6 +22,9 @@ StreamOpener SequentialFileOpener();
 // read, which only makes the progress shown a little off.
 std::int64_t FileSizeBeforehand(const std::string& name);
 
+// The identity of the file a name reaches (IdentityOfName), as the digest engine compares files.
+std::optional<TFileKey> FileKeyOfName(const std::string& name);
+
 // Whether any of names lies on a disk that pays for seeking (AnyOnASeekingDisk); keepAsking
 // turns false when the answer is no longer wanted.
 using SeekingDiskQuestion = std::function<bool(const std::vector<std::string>& names,
@@ -43,11 +46,9 @@ class TFileDigestWorkers {
     TFileDigestWorkers(const TFileDigestWorkers&) = delete;
     TFileDigestWorkers& operator=(const TFileDigestWorkers&) = delete;
 
-    // The workers to start the run with, and the most it may be raised to.
-    void Apply(TDigestRunOptions& options) const {
-        options.threads = atStart_;
-        options.mostThreads = withoutSeeking_;
-    }
+    // The workers to start the run with, the most it may be raised to, and how the run tells
+    // its own hold on a file from another program's (FileKeyOfName).
+    void Apply(TDigestRunOptions& options) const;
     // wait, before which the run gets the workers the answer allows, once it is known. The
     // workers object must outlive the run.
     std::function<void(TDigestRun&)> Widening(std::function<void(TDigestRun&)> wait);

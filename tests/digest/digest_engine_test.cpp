@@ -70,6 +70,16 @@ class FakeFiles {
             return std::make_unique<Stream>(*this, file);
         };
     }
+    // A file's key is its place among the files, whatever name reaches it.
+    FileIdentifier Identifier() {
+        return [this](const std::string& name) -> std::optional<TFileKey> {
+            const auto other = otherNames.find(name);
+            const auto file = files.find(other == otherNames.end() ? name : other->second);
+            if (file == files.end())
+                return std::nullopt;
+            return TFileKey{1, static_cast<std::uint64_t>(std::distance(files.begin(), file))};
+        };
+    }
 
   private:
     class Stream : public MemoryStream {
@@ -112,9 +122,13 @@ std::string HexOf(const std::string& bytes) {
     return Md5HexOfStream(stream);
 }
 
-TListingRun Threads(int threads) {
+// A listing's run on threads workers; with fake, telling its files apart as a run over files
+// does.
+TListingRun Threads(int threads, FakeFiles* fake = nullptr) {
     TListingRun how;
     how.options.threads = threads;
+    if (fake != nullptr)
+        how.options.identify = fake->Identifier();
     return how;
 }
 
@@ -146,6 +160,7 @@ std::vector<std::string> OutcomesReportingEach(const std::vector<TDigestItem>& i
     TDigestRunOptions options;
     options.threads = threads;
     options.failures = TDigestFailures::ReportEach;
+    options.identify = fake.Identifier();
     std::vector<std::string> seen;
     RunDigests(items, fake.Opener(), options, nullptr, NoProgress(), [&](TDigestEvent& e) {
         if (e.kind == TDigestEvent::TKind::Finished)
@@ -353,7 +368,7 @@ TEST_P(DigestEngine, OneFileUnderSeveralNamesIsOpenedInTurnAndAnotherProgramsHol
             fake.otherNames[other] = "big";
         // A drop: every name listed, the twins each in turn.
         TStringList lines;
-        ListDigests(names, lines, fake.Opener(), NoProgress(), Threads(threads));
+        ListDigests(names, lines, fake.Opener(), NoProgress(), Threads(threads, &fake));
         std::vector<std::string> expected;
         for (const std::string& name : names.Lines()) {
             expected.push_back(name);
@@ -362,8 +377,8 @@ TEST_P(DigestEngine, OneFileUnderSeveralNamesIsOpenedInTurnAndAnotherProgramsHol
         EXPECT_EQ(lines.Lines(), expected);
         EXPECT_EQ(fake.alive, 0);
 
-        // Another program holds a file: that one fails with the sharing violation once nothing
-        // of the run's own is in hand, and the rest are still digested.
+        // Another program holds a file: that one fails with the sharing violation, and the rest
+        // are still digested.
         fake.files["held"].openNow = 1;
         std::vector<TDigestItem> items;
         for (const char* name : {"big", "hard", "held", "sym", "after"})
@@ -376,10 +391,48 @@ TEST_P(DigestEngine, OneFileUnderSeveralNamesIsOpenedInTurnAndAnotherProgramsHol
         // A drop stops at it, with what came before listed.
         TStringList dropLines;
         EXPECT_THROW(ListDigests(TStringList{"big", "hard", "held", "after"}, dropLines,
-                                 fake.Opener(), NoProgress(), Threads(threads)),
+                                 fake.Opener(), NoProgress(), Threads(threads, &fake)),
                      EFOpenError);
         EXPECT_EQ(dropLines.Lines(),
                   (std::vector<std::string>{"big", HexOf(big), "hard", HexOf(big)}));
+        EXPECT_EQ(fake.alive, 0);
+    }
+}
+
+TEST_P(DigestEngine, AnotherProgramsHoldFailsAtOnceWhileALaterFileIsStillInHand) {
+    // "later" never ends, as a very large file keeps a worker busy: the held file between must
+    // fail as soon as "first" is done, not once "later" is.
+    for (int threads : {2, 3}) {
+        SCOPED_TRACE(threads);
+        FakeFiles fake;
+        fake.files["first"].bytes = PatternBytes(70000);
+        fake.files["held"].bytes = PatternBytes(10);
+        fake.files["held"].openNow = 1;  // another program's open, with no sharing
+        fake.files["later"].endless = true;
+        std::vector<TDigestItem> items;
+        for (const char* name : {"first", "held", "later"})
+            items.push_back({name, TDigestAlgorithm::Md5});
+        TDigestRunOptions options;
+        options.threads = threads;
+        options.identify = fake.Identifier();
+        std::vector<std::string> seen;
+        {
+            TDigestRun run(items, fake.Opener(), options);
+            // Ten seconds at most, so that a run that waits for "later" fails the test instead
+            // of hanging it.
+            for (int turn = 0; turn < 500 && !run.Done(); ++turn) {
+                while (std::optional<TDigestEvent> event = run.Take()) {
+                    if (event->kind == TDigestEvent::TKind::Finished)
+                        seen.push_back(event->outcome.kind == TDigestOutcome::TKind::Digest
+                                           ? event->outcome.hex
+                                           : event->outcome.message);
+                }
+                run.WaitForNews(std::chrono::milliseconds(20));
+            }
+            EXPECT_TRUE(run.Done()) << "still waiting with \"later\" in hand";
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{HexOf(fake.files["first"].bytes),
+                                                  "sharing violation held"}));
         EXPECT_EQ(fake.alive, 0);
     }
 }
