@@ -8,8 +8,9 @@
 #include "checksum/verification.h"
 #include "digest/file_digests.h"
 #include "digest/folder_files.h"
-#include "framework/settings.h"
+#include "base/exceptions.h"
 #include "files/system_error.h"
+#include "framework/settings.h"
 
 namespace {
 
@@ -23,6 +24,12 @@ TDigestAlgorithm StoredAlgorithm() {
             return algorithm;
     }
     return TDigestAlgorithm::Md5;
+}
+
+// The line that ends a listing or verification that Esc stopped, so that a list saved or copied
+// then is never taken for a whole one. It is no entry, and no checksum line.
+std::string StoppedLine(std::size_t total, std::size_t done) {
+    return "中止しました (" + std::to_string(total) + " 個のうち " + std::to_string(done) + " 個)";
 }
 
 // The lines a listing appends, passed on to the text box; each name line and the digest line
@@ -70,11 +77,15 @@ class TGoingOnLines final : public TListingLines {
     void Digest(const std::string& hex) override {
         entries_.push_back({name_, algorithm_, hex});
         lines_.Add(hex);
+        ++done_;
     }
     void Failure(const TDigestOutcome& outcome) override {
         lines_.Add(UnopenableLine(outcome.systemCode != 0 ? SystemErrorText(outcome.systemCode)
                                                           : outcome.message));
+        ++done_;
     }
+    // Names digested or failed so far.
+    std::size_t Done() const { return done_; }
     void TakeBackName() override { lines_.Delete(lines_.Count() - 1); }
 
   private:
@@ -82,6 +93,7 @@ class TGoingOnLines final : public TListingLines {
     std::vector<TChecksumEntry>& entries_;
     TDigestAlgorithm algorithm_;
     std::string name_;
+    std::size_t done_ = 0;
 };
 
 }  // namespace
@@ -128,7 +140,12 @@ void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropCh
         FilesToDigest(files, choices.digestFolderContents, choices.goOnPastFailures, busy);
     if (choices.goOnPastFailures) {
         TGoingOnLines goingOn(lines, entries_, algorithm_);
-        ListFileDigestsGoingOn(named, goingOn, busy, algorithm_);
+        try {
+            ListFileDigestsGoingOn(named, goingOn, busy, algorithm_);
+        } catch (const EAbort&) {
+            lines.Add(StoppedLine(named.size(), goingOn.Done()));
+            throw;
+        }
         return;
     }
     // A folder that could not be walked ends the names, after those before it are listed.
@@ -138,7 +155,13 @@ void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropCh
             names.Add(name.name);
     }
     TEntryLines entryLines(lines, entries_, algorithm_);
-    ListFileDigests(names, entryLines, busy, algorithm_);
+    const std::size_t entriesBefore = entries_.size();
+    try {
+        ListFileDigests(names, entryLines, busy, algorithm_);
+    } catch (const EAbort&) {
+        lines.Add(StoppedLine(named.size(), entries_.size() - entriesBefore));
+        throw;
+    }
     if (!named.empty() && named.back().failed)
         std::rethrow_exception(named.back().failed->error);
 }
@@ -147,16 +170,24 @@ void TDigestList::Verify(const TChecklist& checklist, TBusyDrop& busy) {
     TMemoLines& lines = memo_.Lines();
     TMemoUpdate batch(lines);
     busy.OnTurn = [&lines] { lines.Flush(); };
-    const TCheckTally tally = VerifyListedFiles(
-        checklist,
-        [&lines](const TChecklistItem& item, const TCheckResult& result) {
-            lines.Add(CheckNameLine(item));
-            lines.Add(CheckResultLine(result));
-        },
-        [&lines](const TUnreadableLine& line) {
-            lines.Add(UnreadableLineHeading(line));
-            lines.Add(UnreadableLineResult(line));
-        },
-        busy);
+    std::size_t checked = 0;
+    TCheckTally tally;
+    try {
+        tally = VerifyListedFiles(
+            checklist,
+            [&lines, &checked](const TChecklistItem& item, const TCheckResult& result) {
+                lines.Add(CheckNameLine(item));
+                lines.Add(CheckResultLine(result));
+                ++checked;
+            },
+            [&lines](const TUnreadableLine& line) {
+                lines.Add(UnreadableLineHeading(line));
+                lines.Add(UnreadableLineResult(line));
+            },
+            busy);
+    } catch (const EAbort&) {
+        lines.Add(StoppedLine(checklist.items.size(), checked));
+        throw;
+    }
     lines.Add(CheckSummaryLine(tally));
 }

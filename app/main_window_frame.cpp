@@ -28,8 +28,9 @@ void AttachWindowFrame(TfrmVarrow& form) {
         layout->Add(*control, sides);
     form.OnResize = [layout](TObject*) { layout->Apply(); };
 
-    RestoreWindowPlacement(form, kPlacementSetting);
-    form.OnClose = [&form](TObject*) { KeepWindowPlacement(form, kPlacementSetting); };
+    auto placement = std::make_shared<TWindowPlacementKeeper>(form, kPlacementSetting);
+    form.SetShowMaximized(placement->Restore());
+    form.OnClose = [placement](TObject*) { placement->Keep(); };
 
     form.AddSystemMenuItem("バージョン情報(&A)...", [&form] { form.Label5Click(&form); });
     form.Shortcuts.Add({VK_F1, 0}, [&form] { form.Label5Click(&form); });

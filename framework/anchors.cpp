@@ -45,10 +45,12 @@ void TAnchorLayout::Apply() const {
         }
         if (EqualRect(&next, &place))
             continue;
+        // Drawn anew wherever it lands, never copied from its old place: under Wine a control
+        // moved into the part a growing window has just gained showed the blank bits copied with
+        // it until the window was minimised and restored. A panel also draws its bevel along
+        // its edges, which a new size moves.
         ::SetWindowPos(c.window, nullptr, next.left, next.top, next.right - next.left,
-                       next.bottom - next.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        // A panel draws its bevel along its edges: a new size needs all of it drawn anew.
-        if (next.right - next.left != width || next.bottom - next.top != height)
-            ::InvalidateRect(c.window, nullptr, TRUE);
+                       next.bottom - next.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+        ::InvalidateRect(c.window, nullptr, TRUE);
     }
 }

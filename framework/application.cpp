@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <optional>
+#include <string_view>
+
 #include "base/exceptions.h"
 #include "framework/forms.h"
 #include "framework/message_text.h"
@@ -67,6 +70,39 @@ bool TApplication::HandleMessage() {
     return true;
 }
 
+namespace {
+
+// While it lives, a dialog-class window of this thread that becomes active is put at the top of
+// the always-on-top band: Wine leaves a message box owned by a window outside the band (the
+// main form gives it up while the box is up) beneath other programs' always-on-top windows,
+// MB_TOPMOST or not.
+class TBoxOnTop {
+  public:
+    TBoxOnTop() : hook_(::SetWindowsHookExW(WH_CBT, Raise, nullptr, ::GetCurrentThreadId())) {}
+    ~TBoxOnTop() {
+        if (hook_ != nullptr)
+            ::UnhookWindowsHookEx(hook_);
+    }
+    TBoxOnTop(const TBoxOnTop&) = delete;
+    TBoxOnTop& operator=(const TBoxOnTop&) = delete;
+
+  private:
+    static LRESULT CALLBACK Raise(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_ACTIVATE) {
+            HWND window = reinterpret_cast<HWND>(wParam);
+            wchar_t name[8] = {};
+            ::GetClassNameW(window, name, 8);
+            if (std::wstring_view(name) == L"#32770" && !IsTopMost(window))
+                SetTopMost(window, true);
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    HHOOK hook_;
+};
+
+}  // namespace
+
 void TApplication::HandleException(TObject*) {
     std::string message;
     try {
@@ -103,6 +139,13 @@ int TApplication::ShowMessageBox(HWND owner, const std::string& text, const std:
         owner = BoxOwner();
     // The box disables its owner itself; the scope disables the rest of the program.
     TModalScope modal(owner);
+    // Never under a window its owner would be above (another instance's, say), and with the
+    // focus, so that the program never looks frozen behind it.
+    std::optional<TBoxOnTop> onTop;
+    if (ModalsOnTop()) {
+        flags |= MB_TOPMOST | MB_SETFOREGROUND;
+        onTop.emplace();
+    }
     return MessageBoxFunction(owner, Utf8ToWide(text).c_str(), Utf8ToWide(caption).c_str(), flags);
 }
 

@@ -48,6 +48,9 @@ class TApplication : public TComponent {
     // While a modal dialog or a message box is up, the main form gives up always-on-top.
     void NormalizeTopMosts();
     void RestoreTopMosts();
+    // The main form stood always on top when the modal windows now up began: they stand there
+    // in its place, above other programs' always-on-top windows too, as it would be.
+    bool ModalsOnTop() const { return topMostLevel_ > 0 && mainWasTopMost_; }
 
     // Replaced by tests to see what would be shown without a real box.
     using MessageBoxFn = int(WINAPI*)(HWND, LPCWSTR, LPCWSTR, UINT);

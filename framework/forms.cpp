@@ -2,10 +2,13 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "framework/application.h"
 #include "framework/message_hold.h"
 #include "framework/modal_scope.h"
 #include "framework/resource_icon.h"
+#include "framework/topmost.h"
 #include "files/text_encoding.h"
 
 namespace {
@@ -137,7 +140,7 @@ void TForm::Show() {
         Application->HandleException(this);
     }
     // Showing activates the form, which gives the focus to the first control in the tab order.
-    ::ShowWindow(window, SW_SHOWNORMAL);
+    ::ShowWindow(window, std::exchange(showMaximized_, false) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     ::UpdateWindow(window);
     if (activeControl_ != nullptr && activeControl_->HandleAllocated()) {
         ::SetFocus(activeControl_->WindowHandle());
@@ -192,6 +195,11 @@ int TForm::ShowModal() {
         TModalScope modal(window);
         modal_ = true;
         Show();
+        // In the main form's place above every other window, as a message box is.
+        if (Application->ModalsOnTop()) {
+            ::SetTopMost(window, true);
+            ::SetForegroundWindow(window);
+        }
         while (modalResult_ == mrNone) {
             if (!Application->HandleMessage()) {
                 ::PostQuitMessage(0);  // the outer loop ends too

@@ -27,6 +27,8 @@ class TForm : public TWinControl {
     void SetTopMost(bool topMost) { topMost_ = topMost; }
     void SetShowHint(bool showHint) { showHint_ = showHint; }
     void SetContextHelp(bool help) { contextHelp_ = help; }
+    // The form's first Show maximises it (its normal place and size stay for the restore).
+    void SetShowMaximized(bool maximized) { showMaximized_ = maximized; }
     // The control that has the focus when the form is shown.
     void SetActiveControl(TWinControl* control) { activeControl_ = control; }
     // An item added at the end of the window's system menu (Alt+Space), after a separator.
@@ -87,6 +89,7 @@ class TForm : public TWinControl {
     TBorderStyle borderStyle_ = TBorderStyle::Single;
     TPosition position_ = TPosition::Default;
     bool topMost_ = false;
+    bool showMaximized_ = false;
     bool showHint_ = false;
     bool contextHelp_ = false;
     bool modal_ = false;

@@ -190,6 +190,37 @@ TEST_F(DigestEngineWindowTest, AFileThatCannotBeOpenedEndsTheListingAtItsPlace) 
     }
 }
 
+TEST_F(DigestEngineWindowTest, AFileAnotherProgramHoldsIsToldOnceTheFileBeforeItIsDoneNotTheOneAfter) {
+    // Between a 1 GiB and a 64 GiB file: the worker that meets the held file while the other
+    // holds the huge one tells another program's hold from its own at once, so the box comes
+    // when the first file is listed, minutes before the huge one could be read through.
+    const std::string first = SparseFile(dir, "first.bin", 1LL << 30);
+    const std::string heldName = dir.File("held.txt", "held");
+    const std::string huge = SparseFile(dir, "huge.bin", 64LL << 30);
+    // MD5 of 1 GiB of zeros, as md5sum gives it.
+    const std::string firstEntry = first + "\r\ncd573cfaace07e7949bc0c46028904ff";
+    std::vector<std::string> texts;
+    std::string memoAtBox;
+    ULONGLONG boxAfter = 0;
+    const ULONGLONG dropped = ::GetTickCount64();
+    {
+        const DigestThreads threads(2);
+        HeldOpen held(heldName);
+        RecordedBoxes atBox([&](const ShownBox& box) {
+            boxAfter = ::GetTickCount64() - dropped;
+            memoAtBox = MemoText();
+            texts.push_back(box.text);
+        });
+        SendDrop(form->Panel2->WindowHandle(), {first, heldName, huge});
+    }
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "ファイル \"" + heldName + "\". 共有違反です。 は開けません.");
+    EXPECT_EQ(memoAtBox, firstEntry);
+    // A bound on behaviour, not on speed: reading 64 GiB takes minutes on any machine.
+    EXPECT_LT(boxAfter, 40'000u);
+    EXPECT_TRUE(AllFree({first, heldName, huge}));
+}
+
 TEST_F(DigestEngineWindowTest, AFileThatEndsBeforeItsSizeEndsTheListingAfterItsNameLine) {
     // A kernel attribute file announces a page and delivers a line: a short read, as from a
     // file cut short while it is read. Wine shows the root of the Unix tree as drive Z:.
@@ -241,8 +272,10 @@ TEST_F(DigestEngineWindowTest, EscDuringAManyFileDropLeavesWholeEntriesAndTheNex
 
     HWND window = form->WindowHandle();
     HWND memo = form->memMD5Digest->WindowHandle();
-    const auto shownBefore = static_cast<DWORD_PTR>(::GetWindowTextLengthW(memo));
-    // Another thread presses Esc once the box shows more entries.
+    // Another thread presses Esc once the box shows the drop's first entry whole: a name line
+    // alone is taken back by the stop.
+    const auto shownBefore = static_cast<DWORD_PTR>(::GetWindowTextLengthW(memo)) +
+                             Utf8ToWide("\r\n" + names[0] + "\r\n").size() + 32;
     std::atomic<bool> pressed{false};
     std::thread other([&] {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -250,7 +283,7 @@ TEST_F(DigestEngineWindowTest, EscDuringAManyFileDropLeavesWholeEntriesAndTheNex
             DWORD_PTR length = 0;
             if (::SendMessageTimeoutW(memo, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000,
                                       &length) &&
-                length > shownBefore) {
+                length >= shownBefore) {
                 break;
             }
             ::Sleep(5);
@@ -263,13 +296,14 @@ TEST_F(DigestEngineWindowTest, EscDuringAManyFileDropLeavesWholeEntriesAndTheNex
     ASSERT_TRUE(pressed);
     EXPECT_EQ(ThreadsOfThisProcess(), threadsBefore);  // no worker left running
 
-    // Whole entries, a prefix of the listing, and not all of it.
+    // Whole entries, a prefix of the listing, and not all of it; then the line that says so.
     const std::string text = MemoText();
-    const int lines = form->memMD5Digest->Lines().Count() - 2;
+    const int lines = form->memMD5Digest->Lines().Count() - 3;
     EXPECT_EQ(lines % 2, 0);
     EXPECT_GT(lines, 0);
     EXPECT_LT(lines, 2 * static_cast<int>(names.size()));
-    EXPECT_EQ(text, first + "\r\n" + EntriesBefore(static_cast<std::size_t>(lines / 2)));
+    EXPECT_EQ(text, first + "\r\n" + EntriesBefore(static_cast<std::size_t>(lines / 2)) +
+                        "\r\n中止しました (600 個のうち " + std::to_string(lines / 2) + " 個)");
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_TRUE(AllFree(names));
 

@@ -319,7 +319,7 @@ TEST_F(DigestListMenuTest, ALongVerificationShowsItsShareAndStopsOnEscWithWholeI
     }
     other.join();
     EXPECT_TRUE(caption.ends_with("%")) << caption;
-    EXPECT_EQ(MemoText(), a + "\r\n" + kAbcMd5 + "  一致");
+    EXPECT_EQ(MemoText(), a + "\r\n" + kAbcMd5 + "  一致\r\n中止しました (2 個のうち 1 個)");
     EXPECT_EQ(WindowText(window), "Varrow");
     EXPECT_TRUE(boxes.Boxes().empty());
 }

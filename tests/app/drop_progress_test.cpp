@@ -101,10 +101,12 @@ TEST_F(DropProgressTest, ALongDigestShowsItsShareRepaintsAndStopsOnEscWithWholeE
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
     EXPECT_TRUE(paintedMidDrop);
     EXPECT_EQ(cursorWhilePainting, BusyCursor());
-    // The digest in hand is given up with its name line; a stop shows nothing.
-    const std::string first = a + "\r\n" + kAbcMd5;
+    // The digest in hand is given up with its name line; the stop is said in the list, with
+    // no box.
+    const std::string first = a + "\r\n" + kAbcMd5 + "\r\n中止しました (2 個のうち 1 個)";
     EXPECT_EQ(MemoText(), first);
-    EXPECT_EQ(form->memMD5Digest->Lines().Count(), 2);
+    EXPECT_EQ(form->memMD5Digest->Lines().Count(), 3);
+    EXPECT_EQ(form->DigestList->Entries().size(), 1u);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(WindowText(window), "Varrow");
     EXPECT_NE(::GetCursor(), BusyCursor());
@@ -319,9 +321,10 @@ TEST_P(CloseMidDigestTest, StopsTheDigestWithWholeEntriesAndClosesWithinASecond)
     EXPECT_FALSE(::IsWindow(window));
     EXPECT_LT(closed - asked, 1000u);
     const TStrings& lines = form->memMD5Digest->Lines();
-    ASSERT_EQ(lines.Count(), 2);
+    ASSERT_EQ(lines.Count(), 3);
     EXPECT_EQ(lines[0], a);
     EXPECT_EQ(lines[1], kAbcMd5);
+    EXPECT_EQ(lines[2], "中止しました (2 個のうち 1 個)");
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(scrolledMidDrop, 0);
 }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "app/About.h"
 #include "app/Varrow.h"
 #include "framework/application.h"
+#include "framework/topmost.h"
 #include "tests/support/gui.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/moments.h"
@@ -38,6 +41,48 @@ void HandleMessagesUntil(const std::function<bool()>& done) {
         PumpMessages();
         ::Sleep(10);
     }
+}
+
+// Another program's always-on-top window over the whole work area, made and served by a thread
+// of its own, so that no modal scope of the program disables it.
+class ForeignTopMostWindow {
+  public:
+    ForeignTopMostWindow() {
+        thread_ = std::thread([this] {
+            RECT work;
+            ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+            HWND window = ::CreateWindowExW(
+                WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"another program", WS_POPUP | WS_VISIBLE,
+                work.left, work.top, work.right - work.left, work.bottom - work.top, nullptr,
+                nullptr, nullptr, nullptr);
+            window_ = window;
+            MSG msg;
+            while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
+                ::DispatchMessageW(&msg);
+            ::DestroyWindow(window);
+        });
+        while (window_ == nullptr)
+            ::Sleep(1);
+        ::Sleep(200);  // shown and stacked
+    }
+    ~ForeignTopMostWindow() {
+        ::PostThreadMessageW(::GetWindowThreadProcessId(window_, nullptr), WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    HWND Handle() const { return window_; }
+
+  private:
+    std::atomic<HWND> window_{nullptr};
+    std::thread thread_;
+};
+
+// Whether upper stands above lower in the stacking order of the screen's windows.
+bool StandsAbove(HWND upper, HWND lower) {
+    for (HWND w = ::GetWindow(upper, GW_HWNDNEXT); w != nullptr; w = ::GetWindow(w, GW_HWNDNEXT)) {
+        if (w == lower)
+            return true;
+    }
+    return false;
 }
 
 class ModalDropTest : public MainWindowTest {
@@ -161,4 +206,41 @@ TEST_F(ModalDropTest, AClickOnTheMainWindowWhileTheAboutDialogIsOpenChangesNothi
     // The same click with the dialog closed does what it says.
     ClickWithTheMouse(nowButton);
     EXPECT_EQ(Millis(form->DateTimePicker1->Model().Date()), Millis(At(2026, 3, 4, 15)));
+}
+
+TEST_F(ModalDropTest, AnErrorBoxStandsAboveAnotherProgramsAlwaysOnTopWindowWithTheFocus) {
+    // As a second Varrow's box would open under the first one's window: a window of another
+    // program, always on top and over the whole screen, came after the main window.
+    ForeignTopMostWindow other;
+    ASSERT_TRUE(StandsAbove(other.Handle(), form->WindowHandle()));
+    bool topMost = false, above = false, focused = false, clickMissed = false;
+    int ticksSinceClick = -1;
+    WhileModal user([&] {
+        HWND box = FindThreadDialog();
+        if (box == nullptr)
+            return ticksSinceClick >= 0;
+        if (ticksSinceClick < 0) {
+            topMost = IsTopMost(box);
+            above = StandsAbove(box, other.Handle());
+            focused = ::GetForegroundWindow() == box;
+            // A click where its button shows reaches it only if nothing covers it.
+            SendMouseClick(::GetDlgItem(box, IDOK));
+            ticksSinceClick = 0;
+            return false;
+        }
+        if (++ticksSinceClick < 100)
+            return false;
+        clickMissed = true;  // closed all the same, so that the test ends
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return true;
+    });
+    HDROP drop = MakeDrop({dir.Path("missing.txt")});
+    PostDrop(form->Panel1->WindowHandle(), drop);
+    HandleMessagesUntil([&] { return DropReleased(drop) && FindThreadDialog() == nullptr; });
+    EXPECT_GE(ticksSinceClick, 0) << "no box";
+    EXPECT_TRUE(topMost);
+    EXPECT_TRUE(above);
+    EXPECT_TRUE(focused);
+    EXPECT_FALSE(clickMissed) << "the click where its OK button shows did not reach the box";
+    EXPECT_TRUE(IsTopMost(form->WindowHandle()));
 }

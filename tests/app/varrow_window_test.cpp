@@ -189,7 +189,7 @@ TEST_F(VarrowWindowTest, AnOpenFailureIsShownWithAFullStopAndTheWindowGoesOn) {
     EXPECT_EQ(box.text.rfind("ファイル \"" + missing + "\". ", 0), 0u) << box.text;
     EXPECT_TRUE(box.text.ends_with(" は開けません.")) << box.text;
     EXPECT_EQ(box.caption, "Varrow");
-    EXPECT_EQ(box.flags, UINT{MB_OK | MB_ICONSTOP});
+    EXPECT_EQ(box.flags, UINT{MB_OK | MB_ICONSTOP | MB_TOPMOST | MB_SETFOREGROUND});
 
     SendDrop(form->Panel2->WindowHandle(), {a});
     EXPECT_EQ(MemoText(), a + "\r\n900150983cd24fb0d6963f7d28e17f72");

@@ -3,11 +3,13 @@
 // or an error ended.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "app/Varrow.h"
 #include "framework/application.h"
@@ -44,6 +46,33 @@ POINT SizingCorner(HWND window) {
     }
     ADD_FAILURE() << "no sizing corner";
     return {r.right - 1, r.bottom - 1};
+}
+
+// The screen's pixels in a rectangle of it, row by row, as the display shows them.
+std::vector<COLORREF> ScreenPixels(const RECT& r) {
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    HDC screen = ::GetDC(nullptr);
+    HDC copy = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = ::SelectObject(copy, bitmap);
+    ::BitBlt(copy, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(::GetPixel(copy, x, y));
+    }
+    ::SelectObject(copy, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(copy);
+    ::ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The pixels that are not the dialog background's colour: a control's ink.
+std::size_t InkIn(const std::vector<COLORREF>& pixels) {
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    return static_cast<std::size_t>(
+        std::count_if(pixels.begin(), pixels.end(), [face](COLORREF c) { return c != face; }));
 }
 
 // Whether the list shows the whole of one of its lines, from its first column.
@@ -189,6 +218,13 @@ TEST_F(WindowFrameTest, AKeptPlaceAndSizeComeBackOnAScreenThatExistsAndNeverBelo
         return std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(width) +
                "," + std::to_string(height) + "," + std::to_string(atDpi ? atDpi : dpi);
     };
+    // As it is kept now: with the design's client size of that moment, and whether maximised.
+    const auto keptWithDesign = [&](int width, int height, SIZE keptDesign, int maximized = 0) {
+        return kept(100, 80, width, height, 144) + "," + std::to_string(keptDesign.cx) + "," +
+               std::to_string(keptDesign.cy) + "," + std::to_string(maximized);
+    };
+    // The design's size at 144 dpi, where the layout scales by its font (about 1.58, not 1.5).
+    const SIZE design144{design.cx * 1584 / 1000, design.cy * 1584 / 1000};
     constexpr int kSystemsPlace = INT_MIN;  // wherever the system puts a new window
     const struct {
         std::string setting;
@@ -205,6 +241,15 @@ TEST_F(WindowFrameTest, AKeptPlaceAndSizeComeBackOnAScreenThatExistsAndNeverBelo
         {kept(100, 80, 100, 100), {100, 80}, design},
         // Kept at half the dots per inch: twice the pixels now.
         {kept(100, 80, 200, 180, dpi / 2), {100, 80}, {400, 360}},
+        // Kept with the design's size: in proportion to the design then and now, whatever the
+        // dots per inch; the design's size there is the design's size here.
+        {keptWithDesign(design144.cx, design144.cy, design144), {100, 80}, design},
+        {keptWithDesign(2 * design144.cx, 2 * design144.cy, design144),
+         {100, 80},
+         {2 * design.cx, 2 * design.cy}},
+        {keptWithDesign(design.cx + 37, design.cy + 11, design),
+         {100, 80},
+         {design.cx + 37, design.cy + 11}},
         // Larger than the screen: as large as its work area.
         {kept(100, 80, 9000, 9000),
          {work.left, work.top},
@@ -215,6 +260,9 @@ TEST_F(WindowFrameTest, AKeptPlaceAndSizeComeBackOnAScreenThatExistsAndNeverBelo
         {kept(100, 80, 400, 350) + ",1", {kSystemsPlace, 0}, design},
         {kept(100, 80, 400, 350, -96), {kSystemsPlace, 0}, design},
         {kept(100, 80, -400, 350), {kSystemsPlace, 0}, design},
+        {keptWithDesign(400, 350, design, 2), {kSystemsPlace, 0}, design},
+        {keptWithDesign(400, 350, {0, 298}), {kSystemsPlace, 0}, design},
+        {keptWithDesign(400, 350, design) + ",0", {kSystemsPlace, 0}, design},
     };
     for (const auto& c : cases) {
         WriteSettingString(kPlacement, c.setting);
@@ -259,7 +307,7 @@ TEST_F(WindowFrameTest, AfterADropThatEscOrAnErrorEndedTheListShowsItsLastLinesF
     SendDrop(form->Panel2->WindowHandle(), {a, big});
     user.join();
     ASSERT_TRUE(pressed);
-    ASSERT_EQ(form->memMD5Digest->Lines().Count(), 4);
+    ASSERT_EQ(form->memMD5Digest->Lines().Count(), 5);  // and the line that tells the stop
     ExpectLastLinesFromTheirStart(memo, "Esc");
 
     // A name that cannot be opened, after one that was listed.
@@ -267,4 +315,60 @@ TEST_F(WindowFrameTest, AfterADropThatEscOrAnErrorEndedTheListShowsItsLastLinesF
     SendDrop(form->Panel2->WindowHandle(), {a, dir.Path("missing.txt")});
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     ExpectLastLinesFromTheirStart(memo, "an error");
+}
+
+TEST_F(WindowFrameTest, ClosedMaximisedItComesBackMaximisedWithItsNormalPlaceAndSizeKept) {
+    HWND window = form->WindowHandle();
+    const POINT corner = SizingCorner(window);
+    DragWithTheMouse(corner, {corner.x + 60, corner.y + 40});
+    const RECT normal = WindowRect(window);
+    // As a window manager maximises it (the window offers no maximise box of its own).
+    ::ShowWindow(window, SW_MAXIMIZE);
+    RunLoopUntilIdle();
+    ASSERT_TRUE(::IsZoomed(window));
+    const SIZE maximised = ClientSize(window);
+
+    CloseAndOpenAgain();
+    window = form->WindowHandle();
+    EXPECT_TRUE(::IsZoomed(window));
+    EXPECT_EQ(ClientSize(window).cx, maximised.cx);
+    EXPECT_EQ(ClientSize(window).cy, maximised.cy);
+    ::ShowWindow(window, SW_RESTORE);
+    RunLoopUntilIdle();
+    const RECT restored = WindowRect(window);
+    EXPECT_TRUE(::EqualRect(&restored, &normal));
+
+    // Restored and closed, it opens as a normal window again.
+    CloseAndOpenAgain();
+    EXPECT_FALSE(::IsZoomed(form->WindowHandle()));
+    const RECT reopened = WindowRect(form->WindowHandle());
+    EXPECT_TRUE(::EqualRect(&reopened, &normal));
+}
+
+TEST_F(WindowFrameTest, GrownByItsCornerTheWindowPaintsTheVersionLinkAtItsNewPlace) {
+    HWND window = form->WindowHandle();
+    HWND link = form->Label5->WindowHandle();
+    RECT before;
+    ::GetWindowRect(link, &before);
+    const std::vector<COLORREF> shown = ScreenPixels(before);
+    ASSERT_GT(InkIn(shown), 0u) << "the link shows no text to begin with";
+
+    for (const SIZE grow : {SIZE{200, 150}, SIZE{37, 0}, SIZE{0, 23}}) {
+        const POINT corner = SizingCorner(window);
+        DragWithTheMouse(corner, {corner.x + grow.cx, corner.y + grow.cy});
+        RunLoopUntilIdle();
+        RECT after;
+        ::GetWindowRect(link, &after);
+        ASSERT_EQ(after.right - after.left, before.right - before.left);
+        // The same pixels at the new place, as the user sees the screen.
+        EXPECT_EQ(ScreenPixels(after), shown) << grow.cx << "x" << grow.cy;
+    }
+    // Maximised by a window manager and restored, the same.
+    for (const int show : {SW_MAXIMIZE, SW_RESTORE}) {
+        ::ShowWindow(window, show);
+        RunLoopUntilIdle();
+        RECT now;
+        ::GetWindowRect(link, &now);
+        EXPECT_EQ(ScreenPixels(now), shown) << show;
+    }
 }
