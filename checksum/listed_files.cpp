@@ -8,7 +8,10 @@
 namespace {
 
 TFileDigest Unreadable(DWORD code) {
-    return {false, {}, SystemErrorText(code)};
+    return {false,
+            {},
+            SystemErrorText(code),
+            code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND};
 }
 
 }  // namespace

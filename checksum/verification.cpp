@@ -38,7 +38,7 @@ std::string NameLine(const std::string& name) {
 
 TCheckResult CheckOf(const TChecklistItem& item, const TFileDigest& digest) {
     if (!digest.read)
-        return {TCheckOutcome::Unopenable, {}, digest.errorText};
+        return {TCheckOutcome::Unopenable, {}, digest.errorText, digest.missing};
     const TCheckOutcome outcome =
         digest.hex == item.expectedHex ? TCheckOutcome::Match : TCheckOutcome::Mismatch;
     return {outcome, digest.hex, {}};

@@ -16,6 +16,7 @@ struct TFileDigest {
     bool read = false;      // false: the file could not be opened or read to its end
     std::string hex;        // when read: the computed digest, lower case
     std::string errorText;  // when not: the system's text for why
+    bool missing = false;   // when not: because there is no such file (or folder on its way)
 };
 
 enum class TCheckOutcome { Match, Mismatch, Unopenable };
@@ -24,6 +25,7 @@ struct TCheckResult {
     TCheckOutcome outcome = TCheckOutcome::Unopenable;
     std::string computedHex;  // Match and Mismatch
     std::string errorText;    // Unopenable
+    bool missing = false;     // Unopenable: there is no such file
 };
 
 // Compares what digesting item's file gave with the digest the checksum file expects.

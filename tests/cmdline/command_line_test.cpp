@@ -80,14 +80,32 @@ TEST(ParseMomentWords, RefusesWhatNamesNoMomentButLeavesTheRangeToTheStamper) {
         const char* time;
         bool valid;
     } cases[] = {
-        {"2024/02/29 23:59:59", "", true}, {"2023/02/29", "", false},
-        {"2100/02/29", "", false},         {"2000/02/29", "", true},
-        {"2024/13/01", "", false},         {"2024/00/10", "", false},
-        {"2024/04/31", "", false},         {"2024/01/01", "24:00:00", false},
-        {"2024/01/01", "23:60", false},    {"2024/01/01", "12:00:60", false},
-        {"2024/01/01", "12:0", false},     {"2024/01/01 12:00:00x", "", false},
-        {"24/01/01", "", false},           {"2024-01-01", "", false},
-        {"2024/01/01", "12:00", true},     {"", "", false},
+        {"2024/02/29 23:59:59", "", true},
+        {"2023/02/29", "", false},
+        {"2100/02/29", "", false},
+        {"2000/02/29", "", true},
+        {"2024/13/01", "", false},
+        {"2024/00/10", "", false},
+        {"2024/04/31", "", false},
+        {"2024/01/01", "24:00:00", false},
+        {"2024/01/01", "23:60", false},
+        {"2024/01/01", "12:00:60", false},
+        {"2024/01/01 12:00:00x", "", false},
+        {"24/01/01", "", false},
+        {"2024/01/01", "12:00", true},
+        {"", "", false},
+        // The forms people type and pickers show.
+        {"2024-04-01 09:00:00", "", true},
+        {"2024-04-01T09:00:00", "", true},
+        {"2024-04-01", "09:00", true},
+        {"2024/4/1 9:5:7", "", true},
+        {"2024/01/01", "12:0", true},
+        {"2024-01-01", "", true},
+        {"2024-04/01", "", false},
+        {"2024/04/01T", "", false},
+        {"2024.04.01", "", false},
+        {"2024/01/01", "12:000", false},
+        {"2024/01/01T12:00", "13:00", false},
         {"1979/12/31 23:59:59", "", true},  // a moment, though no file date can hold it
         {"2108/01/01", "", true},
     };
@@ -130,7 +148,9 @@ TEST(ParseCommand, WordsThatMakeNoCommandSayWhy) {
         {{"/stamp", "2024/01/01 00:00:00"}, "ファイルが指定されていません"},
         {{"/stamp", "2024/01/01", "10:00:00"}, "ファイルが指定されていません"},
         {{"/stamp", "a.txt", "b.txt"},
-         "日時 \"a.txt\" が読めません。\"YYYY/MM/DD hh:mm:ss\" の形で指定してください"},
+         "日時 \"a.txt\" が読めません。次の形で指定してください: \"YYYY/MM/DD hh:mm:ss\"、"
+         "\"YYYY-MM-DD hh:mm:ss\"、\"YYYY-MM-DDThh:mm:ss\"、日付だけ (\"YYYY/MM/DD\"、その日の "
+         "0:00:00)。月・日・時・分・秒は 1 桁でもかまいません"},
         {{"/md4", "a.txt"}, "不明なスイッチです: /md4"},
         {{"/?", "a.txt"}, "/? のあとに余分な引数があります: a.txt"},
         {{"a.txt"},
@@ -139,6 +159,9 @@ TEST(ParseCommand, WordsThatMakeNoCommandSayWhy) {
         {{"/md5", "a.txt", "/q"}, "不明なスイッチです: /q"},
         {{"/stamp", "2024/01/01", "/recurs", "a.txt"}, "不明なスイッチです: /recurs"},
         {{"/check", "/recurse", "a.md5"}, "不明なスイッチです: /recurse"},
+        {{"/check", "--tag", "a.md5"}, "不明なスイッチです: --tag"},
+        {{"/md5", "--quiet", "a"}, "不明なスイッチです: --quiet"},
+        {{"/check", "/quiet"}, "チェックサムファイルが指定されていません"},
         {{"/stamp", "2024/01/01", "/times", "CX", "a.txt"}, kTimesLetters},
         {{"/stamp", "2024/01/01", "/times", "CC", "a.txt"}, kTimesLetters},
         {{"/stamp", "2024/01/01", "a.txt", "/times"}, kTimesLetters},
@@ -147,4 +170,19 @@ TEST(ParseCommand, WordsThatMakeNoCommandSayWhy) {
     for (const Case& c : cases) {
         EXPECT_EQ(UsageErrorOf(c.words), c.message) << c.words[0];
     }
+}
+
+TEST(ParseCommand, CheckTakesMd5sumsOptionsInEitherSpellingAnywhere) {
+    EXPECT_EQ(ParseCommand({"/check", "a.md5"}).checkOptions, TCheckOptions{});
+    const TCheckOptions all{true, true, true, true, true};
+    const TCommand ours = ParseCommand(
+        {"/check", "/QUIET", "a.md5", "/status", "/Strict", "/ignore-missing", "b.md5", "/warn"});
+    EXPECT_EQ(ours.checkOptions, all);
+    EXPECT_EQ(ours.names, (Words{"a.md5", "b.md5"}));
+    const TCommand gnu = ParseCommand(
+        {"/check", "--quiet", "--status", "--strict", "--ignore-missing", "--warn", "a.md5"});
+    EXPECT_EQ(gnu.checkOptions, all);
+    EXPECT_EQ(gnu.names, (Words{"a.md5"}));
+    EXPECT_EQ(ParseCommand({"/check", "--status", "a"}).checkOptions,
+              (TCheckOptions{false, true, false, false, false}));
 }
