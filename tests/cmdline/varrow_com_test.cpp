@@ -678,3 +678,46 @@ TEST(CommandLine, ANamedLinkThatIsNotEnteredIsSaidAndAnEmptyFolderIsNothing) {
     }
 }
 
+// As touch goes on past what it cannot change: inside a folder too, everything else is stamped,
+// and each failure is a line of its own.
+TEST(CommandLine, StampGoesOnPastEveryFailureInsideAFolderAndSaysEach) {
+    TempDir dir;
+    const std::string files = dir.Folder("files");
+    const std::string tree = dir.Folder("files\\tree");
+    const std::string sub = dir.Folder("files\\tree\\sub");
+    const std::string closed = dir.Folder("files\\tree\\closed");
+    const std::string a = dir.File("files\\tree\\a.txt", "abc");
+    const std::string held = dir.File("files\\tree\\b.txt", "abc");
+    const std::string c = dir.File("files\\tree\\sub\\c.txt", "abc");
+    const std::string d = dir.File("files\\tree\\z.txt", "abc");
+    const ULONGLONG before = UtcFileTime(2010, 5, 6, 7, 8, 10);
+    for (const std::string& path : {tree, sub, closed, a, held, c, d})
+        SetTimesOf(path, before);
+    SYSTEMTIME local{2024, 1, 1, 15, 10, 0, 0, 0}, utc;
+    ASSERT_TRUE(::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc));
+    const ULONGLONG stamped =
+        UtcFileTime(utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond);
+
+    const bool unlistable = SetFolderListable(closed, false);
+    Outcome outcome;
+    {
+        HeldOpen open(held);
+        outcome = RunFromBatch(dir, files, "/stamp 2024-01-15T10:00:00 /times W /recurse tree");
+    }
+    if (unlistable)
+        SetFolderListable(closed, true);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(Contains(outcome.err, held + "\". " + SystemErrorText(ERROR_SHARING_VIOLATION)))
+        << outcome.err;
+    // A folder that cannot be listed is said too (its own times may fail to be set with it).
+    if (unlistable) {
+        EXPECT_TRUE(Contains(outcome.err, closed + "\". ")) << outcome.err;
+        EXPECT_TRUE(Contains(outcome.err, "の中を読み込めません")) << outcome.err;
+    } else {
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    }
+    for (const std::string& path : {tree, sub, a, c, d})
+        EXPECT_EQ(TimesOf(path).write, stamped) << path;
+    EXPECT_EQ(TimesOf(held).write, before);
+}
