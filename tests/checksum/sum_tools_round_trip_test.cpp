@@ -16,6 +16,7 @@
 #include "checksum/checksum_reader.h"
 #include "checksum/checksum_writer.h"
 #include "hashes/digests.h"
+#include "tests/support/hostile_names.h"
 
 namespace {
 
@@ -112,20 +113,7 @@ TEST(ChecksumFilesWithSumTools, StandaloneLinesOfHostileNamesVerifyWithTheTools)
     char pattern[] = "/tmp/varrow-hostile-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::filesystem::path dir(pattern);
-    const std::vector<std::string> names = {
-        ";semi.bin",
-        "#hash.bin",
-        " lead.bin",
-        "trail ",
-        "plain.bin",
-        "x 0123ABCD",
-        "0123abcd x.bin",
-        "\xEF\xBB\xBF"
-        "bom.bin",
-        "a  b.bin",
-        "MD5 (x) = 1.bin",
-        "\xE8\xA1\xA8 (1).txt",
-    };
+    const std::vector<std::string>& names = kHostileNames;
     for (const std::string& name : names)
         std::ofstream(dir / name, std::ios::binary) << "content of " << name;
     const std::string inDir = "cd '" + dir.string() + "' && ";

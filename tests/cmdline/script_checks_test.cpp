@@ -12,6 +12,7 @@
 #include "cmdline_fixtures.h"
 #include "files/system_error.h"
 #include "tests/cmdline/varrow_com_runs.h"
+#include "tests/support/hostile_names.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -34,20 +35,7 @@ TEST(ScriptChecks, EveryDigestLineOfAHostileNameReadsBackAsItsFile) {
     TempDir dir;
     const std::string files = dir.Folder("files");
     dir.Folder("sums");
-    const std::vector<std::string> names = {
-        ";semi.bin",
-        "#hash.bin",
-        " lead.bin",
-        "trail ",
-        "plain.bin",
-        "x 0123ABCD",
-        "0123abcd x.bin",
-        "\xEF\xBB\xBF"
-        "bom.bin",
-        "a  b.bin",
-        "MD5 (x) = 1.bin",
-        "名前 (1).bin",
-    };
+    const std::vector<std::string>& names = kHostileNames;
     for (const char* word : {"/md5", "/sha1", "/sha256", "/sha512", "/crc32"}) {
         SCOPED_TRACE(word);
         for (const std::string& name : names)
