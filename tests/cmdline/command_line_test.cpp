@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <utility>
 
 #include "cmdline/command_line.h"
+#include "cmdline/usage.h"
 #include "tests/support/moments.h"
 
 namespace {
@@ -186,3 +192,80 @@ TEST(ParseCommand, CheckTakesMd5sumsOptionsInEitherSpellingAnywhere) {
     EXPECT_EQ(ParseCommand({"/check", "--status", "a"}).checkOptions,
               (TCheckOptions{false, true, false, false, false}));
 }
+
+namespace {
+
+bool IsAsciiAlnum(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+// The switches a text names: "/" or "--" at the start of a word, then letters, digits, "-" (and
+// "?" after "/"). "2024/04/01" and "sub/x.txt" hold no switch.
+std::set<std::string> SwitchesIn(std::string_view text) {
+    std::set<std::string> found;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t prefix = text.substr(i, 2) == "--" ? 2 : text[i] == '/' ? 1 : 0;
+        if (prefix == 0 ||
+            (i > 0 && (IsAsciiAlnum(text[i - 1]) ||
+                       std::string_view("/-.\\").find(text[i - 1]) != std::string_view::npos)))
+            continue;
+        std::size_t end = i + prefix;
+        while (end < text.size() && (IsAsciiAlnum(text[end]) || (text[end] == '?' && prefix == 1) ||
+                                     (text[end] == '-' && end > i + prefix)))
+            ++end;
+        if (end > i + prefix)
+            found.insert(std::string(text.substr(i, end - i)));
+        i = end;
+    }
+    return found;
+}
+
+// Whether the words parse with word taken as a switch, not as a name.
+bool TakesSwitch(const Words& words, const std::string& word) {
+    if (!UsageErrorOf(words).empty())
+        return false;
+    const Words names = ParseCommand(words).names;
+    return std::find(names.begin(), names.end(), word) == names.end();
+}
+
+std::string UsageText() {
+    std::string text;
+    for (std::string_view line : UsageLines())
+        text.append(line).append("\n");
+    return text;
+}
+
+}  // namespace
+
+// What /? names is what the parser takes, and the parser takes each of them in its place.
+TEST(Usage, NamesEverySwitchTheParserTakesAndNoOther) {
+    const std::set<std::string> accepted(AcceptedSwitches().begin(), AcceptedSwitches().end());
+    EXPECT_EQ(SwitchesIn(UsageText()), accepted);
+    for (const std::string& word : AcceptedSwitches()) {
+        const std::vector<Words> uses = {
+            {word},
+            {word, "a"},
+            {word, "2024/01/01", "a"},
+            {"/md5", word, "a"},
+            {"/check", word, "a"},
+            {"/stamp", "2024/01/01", word, "W", "a"},
+        };
+        EXPECT_TRUE(std::any_of(uses.begin(), uses.end(), [&word](const Words& words) {
+            return TakesSwitch(words, word);
+        })) << word;
+    }
+}
+
+// The help that ships beside the programs describes the same switches. Natively: under Wine the
+// sources' path is no Windows name.
+#ifndef _WIN32
+TEST(Usage, TheShippedHelpNamesEverySwitch) {
+    std::ifstream file(std::string(VARROW_SOURCE_DIR) + "/docs/使い方.txt", std::ios::binary);
+    ASSERT_TRUE(file) << "docs/使い方.txt";
+    const std::string help((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    const std::set<std::string> named = SwitchesIn(help);
+    for (const std::string& word : AcceptedSwitches())
+        EXPECT_TRUE(named.contains(word)) << word;
+}
+#endif
