@@ -13,6 +13,7 @@
 #include "tests/support/answer_file_dialog.h"
 #include "tests/support/drop_watch.h"
 #include "tests/support/gui.h"
+#include "tests/support/hostile_names.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/temp_dir.h"
 
@@ -288,6 +289,45 @@ TEST_F(DigestListMenuTest, EveryAlgorithmSavesWithItsOwnNameAndLinesAndVerifiesB
         EXPECT_TRUE(
             MemoText().ends_with("検証結果: 一致 2 / 不一致 0 / 開けません 0 / 読めない行 0"))
             << MemoText();
+        MenuByRightClick({'L'});
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// The names the command line's lines are tested with, through the window's Save and verify: in
+// every algorithm's file each reads back as its own file, which then fails once changed.
+TEST_F(DigestListMenuTest, HostileNamesSaveAndVerifyBackAsTheirOwnFiles) {
+    std::vector<std::wstring> files;  // wide, as the shell drops names outside the code page
+    for (const std::string& name : kHostileNames)
+        files.push_back(Utf8ToWide(dir.File(name, "content of " + name)));
+    const std::string count = std::to_string(kHostileNames.size());
+    for (const auto& [key, suggested] :
+         {std::pair{'5', "checksums.md5"}, std::pair{'1', "checksums.sha1"},
+          std::pair{'2', "checksums.sha256"}, std::pair{'H', "checksums.sha512"},
+          std::pair{'R', "checksums.sfv"}}) {
+        SCOPED_TRACE(suggested);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            dir.File(kHostileNames[i], "content of " + kHostileNames[i]);
+        MenuByRightClick({static_cast<WORD>(key)});
+        SendWideDrop(form->Panel2->WindowHandle(), files);
+        const std::string sums = dir.Path(suggested);
+        {
+            AnswerFileDialog answer(sums);
+            Press('S', {VK_CONTROL});
+        }
+        for (const std::string& expected :
+             {"一致 " + count + " / 不一致 0", "一致 0 / 不一致 " + count}) {
+            MenuByRightClick({'L'});
+            {
+                AnswerFileDialog answer(sums);
+                Press('O', {VK_CONTROL});
+            }
+            EXPECT_TRUE(
+                MemoText().ends_with("検証結果: " + expected + " / 開けません 0 / 読めない行 0"))
+                << ContentOf(sums) << MemoText();
+            for (std::size_t i = 0; i < files.size(); ++i)
+                dir.File(kHostileNames[i], "changed " + kHostileNames[i]);
+        }
         MenuByRightClick({'L'});
     }
     EXPECT_TRUE(boxes.Boxes().empty());
