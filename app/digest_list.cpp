@@ -143,15 +143,17 @@ void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropCh
         std::rethrow_exception(named.back().failed->error);
 }
 
-void TDigestList::Verify(const TChecklist& checklist, TBusyDrop& busy) {
+void TDigestList::Verify(const std::string& checksumFileName, const TChecklist& checklist,
+                         TBusyDrop& busy) {
     TMemoLines& lines = memo_.Lines();
     TMemoUpdate batch(lines);
     busy.OnTurn = [&lines] { lines.Flush(); };
+    lines.Add(VerificationHeadingLine(checksumFileName));
     const TCheckTally tally = VerifyListedFiles(
         checklist,
         [&lines](const TChecklistItem& item, const TCheckResult& result) {
             lines.Add(CheckNameLine(item));
-            lines.Add(CheckResultLine(result));
+            lines.Add(CheckResultLine(item, result));
         },
         [&lines](const TUnreadableLine& line) {
             lines.Add(UnreadableLineHeading(line));

@@ -52,12 +52,16 @@ std::string CheckNameLine(const TChecklistItem& item) {
     return NameLine(item.fullName);
 }
 
-std::string CheckResultLine(const TCheckResult& result) {
+std::string VerificationHeadingLine(std::string_view checksumFileName) {
+    return "チェックサムファイルの検証: " + std::string(checksumFileName);
+}
+
+std::string CheckResultLine(const TChecklistItem& item, const TCheckResult& result) {
     switch (result.outcome) {
         case TCheckOutcome::Match:
             return result.computedHex + "  一致";
         case TCheckOutcome::Mismatch:
-            return result.computedHex + "  不一致";
+            return result.computedHex + "  不一致 (期待値 " + item.expectedHex + ")";
         case TCheckOutcome::Unopenable:
             break;
     }

@@ -40,8 +40,12 @@ TCheckResult RefusedResult(const TChecklistItem& item);
 // "\n", "\r" and "\xHH" stand for a backslash and the control characters.
 std::string CheckNameLine(const TChecklistItem& item);
 
-// The second line: "<hex>  一致", "<hex>  不一致" or "開けません: <system text or refusal>".
-std::string CheckResultLine(const TCheckResult& result);
+// The line that opens a verification in the window, naming the checksum file (its full name).
+std::string VerificationHeadingLine(std::string_view checksumFileName);
+
+// The second line: "<hex>  一致", "<computed hex>  不一致 (期待値 <expected hex>)" or
+// "開けません: <system text or refusal>".
+std::string CheckResultLine(const TChecklistItem& item, const TCheckResult& result);
 
 // An unreadable line's two lines in the window, in the place of an item's: "<n> 行目" and
 // "読めない行: <reason>".

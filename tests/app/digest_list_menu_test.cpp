@@ -214,6 +214,7 @@ TEST_F(DigestListMenuTest, SaveThenVerifyGivesMatchesThenTheChangedFileMismatche
         AnswerFileDialog answer(sums);
         Press('S', {VK_CONTROL});
         EXPECT_EQ(answer.seen.suggestedName, "checksums.md5");
+        EXPECT_EQ(answer.seen.caption, "チェックサム ファイルに保存");
         EXPECT_FALSE(answer.seen.askedToOverwrite);
     }
     EXPECT_EQ(ContentOf(sums),
@@ -227,8 +228,10 @@ TEST_F(DigestListMenuTest, SaveThenVerifyGivesMatchesThenTheChangedFileMismatche
     {
         AnswerFileDialog answer(sums);
         Press('O', {VK_CONTROL});
+        EXPECT_EQ(answer.seen.caption, "チェックサム ファイルを検証");
     }
-    EXPECT_EQ(MemoText(), listed + "\r\n" + a + "\r\n" + kAbcMd5 + "  一致\r\n" + b +
+    EXPECT_EQ(MemoText(), listed + "\r\nチェックサムファイルの検証: " + sums + "\r\n" + a + "\r\n" +
+                              kAbcMd5 + "  一致\r\n" + b +
                               "\r\nd41d8cd98f00b204e9800998ecf8427e  一致\r\n" +
                               "検証結果: 一致 2 / 不一致 0 / 開けません 0 / 読めない行 0");
     // Verified lines are no entries.
@@ -241,7 +244,11 @@ TEST_F(DigestListMenuTest, SaveThenVerifyGivesMatchesThenTheChangedFileMismatche
         MenuByRightClick({'V'});
     }
     const std::string text = MemoText();
-    EXPECT_NE(text.find("  不一致"), std::string::npos) << text;
+    // The computed digest, and beside it the one the checksum file expects.
+    EXPECT_NE(text.find(b + "\r\n8977dfac2f8e04cb96e66882235f5aba  不一致 (期待値 "
+                            "d41d8cd98f00b204e9800998ecf8427e)\r\n"),
+              std::string::npos)
+        << text;
     EXPECT_TRUE(text.ends_with("検証結果: 一致 1 / 不一致 1 / 開けません 0 / 読めない行 0"))
         << text;
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -359,7 +366,8 @@ TEST_F(DigestListMenuTest, ALongVerificationShowsItsShareAndStopsOnEscWithWholeI
     }
     other.join();
     EXPECT_TRUE(caption.ends_with("%")) << caption;
-    EXPECT_EQ(MemoText(), a + "\r\n" + kAbcMd5 + "  一致");
+    EXPECT_EQ(MemoText(),
+              "チェックサムファイルの検証: " + sums + "\r\n" + a + "\r\n" + kAbcMd5 + "  一致");
     EXPECT_EQ(WindowText(window), "Varrow");
     EXPECT_TRUE(boxes.Boxes().empty());
 }
@@ -397,8 +405,9 @@ TEST_F(DigestListMenuTest, SubfoldersAreSavedWithSlashesAndBadLinesAreShownInThe
     }
     EXPECT_EQ(
         MemoText(),
-        "1 行目\r\n読めない行: チェックサムの行の形ではありません\r\n" + a + "\r\n" + kAbcMd5 +
-            "  一致\r\n" + nested + "\r\nd41d8cd98f00b204e9800998ecf8427e  一致\r\n" +
+        "チェックサムファイルの検証: " + sums +
+            "\r\n1 行目\r\n読めない行: チェックサムの行の形ではありません\r\n" + a + "\r\n" +
+            kAbcMd5 + "  一致\r\n" + nested + "\r\nd41d8cd98f00b204e9800998ecf8427e  一致\r\n" +
             "\\\\server\\share\\a.txt\r\n開けません: 別のコンピューター \"server\" のファイルは、"
             "チェックサムファイルが同じコンピューターにあるときだけ開きます\r\n5 行目\r\n"
             "読めない行: ドライブのカレントフォルダーからの名前 (\"C:名前\" の形) は使えません\r\n"
