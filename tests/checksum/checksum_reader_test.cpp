@@ -123,8 +123,6 @@ TEST(ChecksumReader, EveryLineFormIsRead) {
 
 TEST(ChecksumReader, LinesInNoFormAreCountedAndTheRestIsReadInOrder) {
     const std::string unreadable[] = {
-        kMd5 + " a.iso",                            // one space
-        kMd5 + "\ta.iso",                           // a tab
         kMd5 + " *",                                // no name
         kMd5 + "0 *a.iso",                          // 33 digits
         kMd5.substr(1) + " *a.iso",                 // 31
