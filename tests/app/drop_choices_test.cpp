@@ -157,7 +157,7 @@ TEST_F(DropChoicesTest, TheDigestListStopsAtAFailingNameUnlessToldToGoOn) {
 TEST_F(DropChoicesTest, ADroppedLinkThatIsNotEnteredIsSaidAsAFailure) {
     const std::string a = dir.File("a.txt", "a"), c = dir.File("c.txt", "c");
     dir.Folder("outside");
-    dir.File("outside\b.txt", "b");
+    dir.File("outside\\b.txt", "b");
     const std::string link = dir.Path("link");
     if (MakeFolderLink(link, dir.Path("outside")) == nullptr)
         GTEST_SKIP() << "no link to a folder can be made here";
