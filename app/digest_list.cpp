@@ -166,10 +166,12 @@ void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropCh
         std::rethrow_exception(named.back().failed->error);
 }
 
-void TDigestList::Verify(const TChecklist& checklist, TBusyDrop& busy) {
+void TDigestList::Verify(const std::string& checksumFileName, const TChecklist& checklist,
+                         TBusyDrop& busy) {
     TMemoLines& lines = memo_.Lines();
     TMemoUpdate batch(lines);
     busy.OnTurn = [&lines] { lines.Flush(); };
+    lines.Add(VerificationHeadingLine(checksumFileName));
     std::size_t checked = 0;
     TCheckTally tally;
     try {
@@ -177,7 +179,7 @@ void TDigestList::Verify(const TChecklist& checklist, TBusyDrop& busy) {
             checklist,
             [&lines, &checked](const TChecklistItem& item, const TCheckResult& result) {
                 lines.Add(CheckNameLine(item));
-                lines.Add(CheckResultLine(result));
+                lines.Add(CheckResultLine(item, result));
                 ++checked;
             },
             [&lines](const TUnreadableLine& line) {

@@ -42,10 +42,12 @@ class TDigestList final : public TClearableList {
     // shows its name and why beneath it (no entry), and one error at the end names the first
     // failure and counts them all.
     void ListFiles(const TStrings& files, TBusyDrop& busy, const DropChoices& choices = {});
-    // Lists each checked file's name and result, and each unreadable line's number and why, in
-    // the checksum file's order, then the tally. Stops on Esc with whole items only; a file that
+    // Lists the checksum file's name (its full name, checksumFileName), then each checked file's
+    // name and result, and each unreadable line's number and why, in the checksum file's order,
+    // then the tally. Stops on Esc with whole items only; a file that
     // cannot be read does not stop it.
-    void Verify(const TChecklist& checklist, TBusyDrop& busy);
+    void Verify(const std::string& checksumFileName, const TChecklist& checklist,
+                TBusyDrop& busy);
 
   private:
     void ShowAlgorithm();

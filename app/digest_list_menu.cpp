@@ -38,20 +38,22 @@ void SaveChecksums(TForm& form, const TDigestList& list) {
         AskFileNameToSave(form.WindowHandle(), {{kChecksumFiles, kAllFiles},
                                                 FolderOf(entries.front().name),
                                                 suggested,
-                                                ExtensionOf(suggested)});
+                                                ExtensionOf(suggested),
+                                                "チェックサム ファイルに保存"});
     if (name)
         SaveChecksumFile(*name, entries);
 }
 
 void VerifyChecksumFile(TForm& form, TDigestList& list) {
     const std::optional<std::string> name =
-        AskFileNameToOpen(form.WindowHandle(), {{kChecksumFiles, kAllFiles}, "", "", ""});
+        AskFileNameToOpen(form.WindowHandle(),
+                          {{kChecksumFiles, kAllFiles}, "", "", "", "チェックサム ファイルを検証"});
     if (!name)
         return;
     // A file refused as a whole is told before anything is listed.
     const TChecklist checklist = ReadChecklistFile(*name);
     TBusyDrop busy(form);
-    list.Verify(checklist, busy);
+    list.Verify(*name, checklist, busy);
 }
 
 // A digit of the name where one is free (the others are taken by the items above or by the

@@ -60,8 +60,6 @@ constexpr std::string_view kBrokenTagged = "\"タグ (名前) = 16進数\" の�
 constexpr std::string_view kWrongHexLength =
     "ダイジェストの桁数がアルゴリズムに合いません (MD5 32、SHA-1 40、SHA-256 64、"
     "SHA-512 128、CRC32 8)";
-constexpr std::string_view kNoMode =
-    "ダイジェストと名前の間が \" *\" (バイナリー) か 2 つの空白 (テキスト) ではありません";
 constexpr std::string_view kBadEscape = "エスケープ (\\\\、\\n、\\r) が正しくありません";
 constexpr std::string_view kNoName = "ファイル名がありません";
 
@@ -172,16 +170,18 @@ std::optional<TParsedLine> ParseTagged(std::string_view line) {
     return std::nullopt;
 }
 
-// "hex *name" or "hex  name": recognised by a digest's worth of hex digits and a blank.
+// "hex *name", "hex  name", or "hex name" (BSD md5 -r and several Windows tools): recognised by
+// a digest's worth of hex digits and a blank. As md5sum -c reads them, a "*" or a second blank
+// after the first is the mode, and any other character starts the name.
 std::optional<TParsedLine> ParseUntagged(std::string_view line) {
     const std::size_t length = HexRunLength(line);
     const std::optional<TDigestAlgorithm> algorithm = AlgorithmOfLength(length);
     if (!algorithm || length == line.size() || !IsBlank(line[length]))
         return std::nullopt;
-    const std::string_view mode = line.substr(length, 2);
-    if (mode != " *" && mode != "  ")
-        return Unreadable(kNoMode);
-    return Entry(*algorithm, line.substr(0, length), line.substr(length + 2));
+    std::size_t nameStart = length + 1;
+    if (nameStart < line.size() && (line[nameStart] == '*' || line[nameStart] == ' '))
+        ++nameStart;
+    return Entry(*algorithm, line.substr(0, length), line.substr(nameStart));
 }
 
 // "name crc32", as .sfv files hold it: the name runs to the last blanks before the digest.

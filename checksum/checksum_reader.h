@@ -6,6 +6,7 @@
 // bytes that are not UTF-8, the system's ANSI code page. LF or CRLF line ends. Lines:
 //   hex *name            binary mode (md5sum -b, sha256sum -b, HashCheck, RapidCRC, 7-Zip)
 //   hex  name            text mode (md5sum, sha256sum)
+//   hex name             BSD md5 -r, several Windows tools
 //   MD5 (name) = hex     tagged (md5sum --tag, BSD md5, rhash --bsd; also "MD5(name)= hex" as
 //   SHA1 (name) = hex    OpenSSL writes it, with its "SHA2-256" and "SHA2-512" tags), with the
 //   ...                  tag of any algorithm the program offers (AlgorithmTag)

@@ -1,6 +1,7 @@
 #include "checksum/checksum_writer.h"
 
 #include <optional>
+#include <vector>
 
 #include "checksum/checksum_reader.h"
 
@@ -50,12 +51,22 @@ bool SameFullName(std::string_view a, std::string_view b, const FolderNamesEqual
     }
 }
 
-// Writes the lines of a file of kind whose relative names are taken from resolver's folder.
+// Where a written line is read back: its relative names are looked up from folder, and it is
+// read by the rules of each of kinds. A line that goes out on its own may land first in a file,
+// where the reader takes a leading U+FEFF for a byte-order mark.
+struct TReadBack {
+    std::string_view folder;
+    std::vector<TChecksumFileKind> kinds;
+    bool mayStartAFile = false;
+};
+
+// Writes lines that read back as their entries.
 class TLineWriter {
   public:
-    TLineWriter(std::string_view checksumFileName, const FolderNamesEqual& equal)
-        : resolver_(FolderOf(checksumFileName)),
-          kind_(ChecksumFileKindOf(checksumFileName)),
+    TLineWriter(const TReadBack& readBack, const FolderNamesEqual& equal)
+        : resolver_(readBack.folder),
+          kinds_(readBack.kinds),
+          mayStartAFile_(readBack.mayStartAFile),
           equal_(equal) {}
 
     // The first of: the usual line with name, the tagged line with name, the same two with the
@@ -79,18 +90,30 @@ class TLineWriter {
   private:
     bool ReadsBackAs(std::string_view line, const TChecksumEntry& entry,
                      std::string_view target) const {
-        const TChecksumLineReading read = ReadChecksumLine(line, kind_);
-        if (read.kind != TChecksumLineReading::Entry || read.algorithm != entry.algorithm ||
-            LowerHex(read.hex) != LowerHex(entry.hex))
+        if (mayStartAFile_ && line.starts_with(kUtf8ByteOrderMark))
             return false;
-        const std::optional<std::string> fullName = resolver_.Resolve(read.name);
-        return fullName && SameFullName(*fullName, target, equal_);
+        for (const TChecksumFileKind kind : kinds_) {
+            const TChecksumLineReading read = ReadChecksumLine(line, kind);
+            if (read.kind != TChecksumLineReading::Entry || read.algorithm != entry.algorithm ||
+                LowerHex(read.hex) != LowerHex(entry.hex))
+                return false;
+            const std::optional<std::string> fullName = resolver_.Resolve(read.name);
+            if (!fullName || !SameFullName(*fullName, target, equal_))
+                return false;
+        }
+        return true;
     }
 
     TListedNameResolver resolver_;
-    TChecksumFileKind kind_;
+    std::vector<TChecksumFileKind> kinds_;
+    bool mayStartAFile_;
     FolderNamesEqual equal_;
 };
+
+// The lines of a file saved under checksumFileName.
+TLineWriter SavedFileWriter(std::string_view checksumFileName, const FolderNamesEqual& equal) {
+    return TLineWriter({FolderOf(checksumFileName), {ChecksumFileKindOf(checksumFileName)}}, equal);
+}
 
 std::string Lines(const std::vector<TChecksumEntry>& entries, const TLineWriter& writer,
                   const std::function<std::string(const TChecksumEntry&)>& nameOf) {
@@ -135,10 +158,9 @@ std::string ChecksumLine(const TChecksumEntry& entry, std::string_view name,
 std::string ChecksumFileText(const std::vector<TChecksumEntry>& entries,
                              std::string_view savedFileName, const FolderNamesEqual& equal) {
     const std::string_view folder = FolderOf(savedFileName);
-    std::string text =
-        Lines(entries, TLineWriter(savedFileName, equal), [&](const TChecksumEntry& entry) {
-            return NameRelativeTo(entry.name, folder, equal);
-        });
+    std::string text = Lines(
+        entries, SavedFileWriter(savedFileName, equal),
+        [&](const TChecksumEntry& entry) { return NameRelativeTo(entry.name, folder, equal); });
     // A file whose first line begins with U+FEFF (an .sfv name can) would lose that character to
     // the reader as a byte order mark; a mark of our own in front keeps it part of the name.
     if (text.starts_with(kUtf8ByteOrderMark))
@@ -147,8 +169,15 @@ std::string ChecksumFileText(const std::vector<TChecksumEntry>& entries,
 }
 
 std::string ChecksumClipboardText(const std::vector<TChecksumEntry>& entries) {
-    return Lines(entries, TLineWriter("", AsciiFolderNamesEqual),
+    return Lines(entries, SavedFileWriter("", AsciiFolderNamesEqual),
                  [](const TChecksumEntry& entry) { return entry.name; });
+}
+
+std::string StandaloneChecksumLine(const TChecksumEntry& entry, std::string_view name,
+                                   std::string_view lookupFolder, const FolderNamesEqual& equal) {
+    const TLineWriter writer(
+        {lookupFolder, {TChecksumFileKind::Sums, TChecksumFileKind::Sfv}, true}, equal);
+    return writer.Line(entry, name, LineFormOf(entry.algorithm));
 }
 
 std::string SuggestedChecksumFileName(const std::vector<TChecksumEntry>& entries) {

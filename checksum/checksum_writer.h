@@ -46,6 +46,16 @@ std::string ChecksumFileText(const std::vector<TChecksumEntry>& entries,
 // ChecksumFileText does.
 std::string ChecksumClipboardText(const std::vector<TChecksumEntry>& entries);
 
+// One line for entry (entry.name its full name) with name as it was typed, for a line that goes
+// out on its own (a command's standard output) into a file of any name: the first of the usual
+// line (LineFormOf the entry's algorithm), the tagged line, and the same two with the full name,
+// that reads back as the entry wherever it lands, in an .sfv file or in any other, first in the
+// file or not, its relative name looked up from lookupFolder (as /check and md5sum -c look names
+// up from the current folder). Raises EUnwritableChecksumName as ChecksumFileText does.
+std::string StandaloneChecksumLine(const TChecksumEntry& entry, std::string_view name,
+                                   std::string_view lookupFolder,
+                                   const FolderNamesEqual& equal = AsciiFolderNamesEqual);
+
 // "checksums." and the extension of the entries' one algorithm (md5, sha1, sha256, sha512, sfv);
 // "checksums.md5" for no entries and for a list that mixes algorithms, whose tagged lines every
 // reader tells apart whatever the file's name.

@@ -3,40 +3,15 @@
 #include <windows.h>
 
 #include "digest/file_digest_run.h"
-#include "base/exceptions.h"
-#include "files/file_stream.h"
-#include "files/open_existing.h"
-#include "files/handles.h"
 #include "files/system_error.h"
-#include "files/text_encoding.h"
 
 namespace {
 
-// A listed file, read through the stream's buffer on whichever worker digests it. Its failures
-// carry their system code, which becomes the file's result line instead of a message for the
-// one error box.
-class TListedFileStream final : public TFileStream {
-  public:
-    using TFileStream::TFileStream;
-
-    [[noreturn]] void RaiseReadError(std::uint32_t systemCode) const override {
-        throw EReadError(SystemErrorText(systemCode), systemCode);
-    }
-};
-
-// Opens a listed file exactly as named, for reading, letting others read it too: checking a
-// file must not fail because a viewer has it open.
-std::unique_ptr<TStream> OpenListedFile(const std::string& fullName) {
-    DWORD code = 0;
-    UniqueFileHandle file =
-        TryOpenExisting(fullName, GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN, code);
-    if (!file)
-        throw EFOpenError(SystemErrorText(code), code);
-    return std::make_unique<TListedFileStream>(std::move(file), fullName);
-}
-
 TFileDigest Unreadable(DWORD code) {
-    return {false, {}, SystemErrorText(code)};
+    return {false,
+            {},
+            SystemErrorText(code),
+            code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND};
 }
 
 }  // namespace
@@ -72,7 +47,7 @@ TCheckTally VerifyListedFiles(const TChecklist& checklist, const CheckReporter& 
                                            : Unreadable(outcome.systemCode);
             reporter.Report(index, CheckOf(checklist.items[index], digest));
         },
-        OpenListedFile);
+        SequentialFileOpenerBesideWriters());
     reporter.Finish();
     return reporter.Tally();
 }

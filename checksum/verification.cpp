@@ -38,7 +38,7 @@ std::string NameLine(const std::string& name) {
 
 TCheckResult CheckOf(const TChecklistItem& item, const TFileDigest& digest) {
     if (!digest.read)
-        return {TCheckOutcome::Unopenable, {}, digest.errorText};
+        return {TCheckOutcome::Unopenable, {}, digest.errorText, digest.missing};
     const TCheckOutcome outcome =
         digest.hex == item.expectedHex ? TCheckOutcome::Match : TCheckOutcome::Mismatch;
     return {outcome, digest.hex, {}};
@@ -52,12 +52,16 @@ std::string CheckNameLine(const TChecklistItem& item) {
     return NameLine(item.fullName);
 }
 
-std::string CheckResultLine(const TCheckResult& result) {
+std::string VerificationHeadingLine(std::string_view checksumFileName) {
+    return "チェックサムファイルの検証: " + std::string(checksumFileName);
+}
+
+std::string CheckResultLine(const TChecklistItem& item, const TCheckResult& result) {
     switch (result.outcome) {
         case TCheckOutcome::Match:
             return result.computedHex + "  一致";
         case TCheckOutcome::Mismatch:
-            return result.computedHex + "  不一致";
+            return result.computedHex + "  不一致 (期待値 " + item.expectedHex + ")";
         case TCheckOutcome::Unopenable:
             break;
     }

@@ -16,6 +16,7 @@ struct TFileDigest {
     bool read = false;      // false: the file could not be opened or read to its end
     std::string hex;        // when read: the computed digest, lower case
     std::string errorText;  // when not: the system's text for why
+    bool missing = false;   // when not: because there is no such file (or folder on its way)
 };
 
 enum class TCheckOutcome { Match, Mismatch, Unopenable };
@@ -24,6 +25,7 @@ struct TCheckResult {
     TCheckOutcome outcome = TCheckOutcome::Unopenable;
     std::string computedHex;  // Match and Mismatch
     std::string errorText;    // Unopenable
+    bool missing = false;     // Unopenable: there is no such file
 };
 
 // Compares what digesting item's file gave with the digest the checksum file expects.
@@ -38,8 +40,12 @@ TCheckResult RefusedResult(const TChecklistItem& item);
 // "\n", "\r" and "\xHH" stand for a backslash and the control characters.
 std::string CheckNameLine(const TChecklistItem& item);
 
-// The second line: "<hex>  一致", "<hex>  不一致" or "開けません: <system text or refusal>".
-std::string CheckResultLine(const TCheckResult& result);
+// The line that opens a verification in the window, naming the checksum file (its full name).
+std::string VerificationHeadingLine(std::string_view checksumFileName);
+
+// The second line: "<hex>  一致", "<computed hex>  不一致 (期待値 <expected hex>)" or
+// "開けません: <system text or refusal>".
+std::string CheckResultLine(const TChecklistItem& item, const TCheckResult& result);
 
 // An unreadable line's two lines in the window, in the place of an item's: "<n> 行目" and
 // "読めない行: <reason>".

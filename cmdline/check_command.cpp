@@ -4,7 +4,23 @@
 #include "checksum/listed_files.h"
 #include "cmdline/each_name.h"
 
+namespace {
+
+// Whether options make md5sum -c pass over a result: a file that is not there, with
+// --ignore-missing.
+bool PassedOver(const TCheckResult& result, const TCheckOptions& options) {
+    return options.ignoreMissing && result.outcome == TCheckOutcome::Unopenable && result.missing;
+}
+
+// The line on standard output for a result, if options let it be written.
+bool Printed(const TCheckResult& result, const TCheckOptions& options) {
+    return !options.status && !(options.quiet && result.outcome == TCheckOutcome::Match);
+}
+
+}  // namespace
+
 bool RunCheckCommand(const TCommand& command, TCommandOutput& output) {
+    const TCheckOptions& options = command.checkOptions;
     bool allGood = true;
     const bool allRead =
         ForEachNamedItem(command.names, false, output, [&](const TNamedItem& named) {
@@ -13,19 +29,33 @@ bool RunCheckCommand(const TCommand& command, TCommandOutput& output) {
             // error in the file's order.
             const TChecklist checklist =
                 ReadChecklistFile(named.path, TListedNamesFrom::CurrentFolder);
-            const TCheckTally tally = VerifyListedFiles(
+            TCheckTally tally;
+            const TCheckTally all = VerifyListedFiles(
                 checklist,
-                [&output](const TChecklistItem& item, const TCheckResult& result) {
+                [&](const TChecklistItem& item, const TCheckResult& result) {
+                    if (PassedOver(result, options))
+                        return;
+                    tally.Add(result);
+                    // md5sum -c says why a file could not be read even with --status.
                     if (result.outcome == TCheckOutcome::Unopenable)
                         output.Err(ScriptUnopenedLine(item, result));
-                    output.Out(ScriptCheckLine(item, result));
+                    if (Printed(result, options))
+                        output.Out(ScriptCheckLine(item, result));
                 },
-                [&output, &named](const TUnreadableLine& line) {
-                    output.Err(ScriptUnreadableLine(named.name, line));
+                [&](const TUnreadableLine& line) {
+                    if (!options.status || options.warn)
+                        output.Err(ScriptUnreadableLine(named.name, line));
                 });
-            if (!tally.AllGood())
+            tally.unreadableLines = all.unreadableLines;
+            if (!tally.AllGood() && !options.status)
                 output.Err(CheckSummaryLine(tally));
-            if (tally.mismatched != 0 || tally.unopenable != 0)
+            const std::size_t verified = tally.matched + tally.mismatched + tally.unopenable;
+            if (options.ignoreMissing && verified == 0) {
+                output.Err(named.name + ": 検証したファイルがありません");
+                allGood = false;
+            }
+            if (tally.mismatched != 0 || tally.unopenable != 0 ||
+                (options.strict && tally.unreadableLines != 0))
                 allGood = false;
         });
     return allRead && allGood;

@@ -51,18 +51,45 @@ int DaysInMonth(int y, int m) {
     return m == 2 && IsLeapYear(y) ? 29 : days[m - 1];
 }
 
-// "/x", "/md4", "/?": a switch, known or not. "/dir/file" and "/file.txt" are names.
+bool IsAsciiAlnum(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// "/x", "/md4", "/?", "/ignore-missing", "--status": a switch, known or not. "/dir/file" and
+// "/file.txt" are names.
 bool LooksLikeSwitch(std::string_view word) {
-    if (word.size() < 2 || word.front() != '/')
+    if (word.size() > 2 && word.starts_with("--")) {
+        for (const char c : word.substr(2)) {
+            if (!IsAsciiAlnum(c) && c != '-')
+                return false;
+        }
+        return true;
+    }
+    if (word.size() < 2 || word.front() != '/' || word[1] == '-')
         return false;
     for (const char c : word.substr(1)) {
-        const bool alnum =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!alnum && c != '?')
+        if (!IsAsciiAlnum(c) && c != '?' && c != '-')
             return false;
     }
     return true;
 }
+
+constexpr std::string_view kRecurse = "/recurse";
+constexpr std::string_view kTimes = "/times";
+
+// /check's options, each in its two spellings: ours, and md5sum's, which a script ported from
+// Linux uses.
+struct TCheckSwitch {
+    std::string_view ours, md5sums;
+    bool TCheckOptions::*option;
+};
+constexpr TCheckSwitch kCheckSwitches[] = {
+    {"/quiet", "--quiet", &TCheckOptions::quiet},
+    {"/status", "--status", &TCheckOptions::status},
+    {"/strict", "--strict", &TCheckOptions::strict},
+    {"/ignore-missing", "--ignore-missing", &TCheckOptions::ignoreMissing},
+    {"/warn", "--warn", &TCheckOptions::warn},
+};
 
 std::string UpperAscii(std::string_view word) {
     std::string upper(word);
@@ -74,14 +101,18 @@ std::string UpperAscii(std::string_view word) {
 }
 
 // "/md5", "/sha1", "/sha256", "/sha512", "/crc32": the algorithm's tag as a switch.
+std::string DigestSwitchOf(TDigestAlgorithm algorithm) {
+    std::string name(1, '/');
+    name.append(AlgorithmTag(algorithm));
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
 std::optional<TDigestAlgorithm> DigestSwitch(std::string_view word) {
     for (TDigestAlgorithm algorithm : kDigestAlgorithms) {
-        std::string name(1, '/');
-        name.append(AlgorithmTag(algorithm));
-        for (char& c : name)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        if (IsSwitch(word, name))
+        if (IsSwitch(word, DigestSwitchOf(algorithm)))
             return algorithm;
     }
     return std::nullopt;
@@ -114,14 +145,28 @@ std::vector<std::string> NamesFrom(const std::vector<std::string>& args, std::si
 
 }  // namespace
 
+const char* const kMomentForms =
+    "\"YYYY/MM/DD hh:mm:ss\"、\"YYYY-MM-DD hh:mm:ss\"、\"YYYY-MM-DDThh:mm:ss\"、日付だけ "
+    "(\"YYYY/MM/DD\"、その日の 0:00:00)。月・日・時・分・秒は 1 桁でもかまいません";
+
 std::optional<Moment> ParseMomentWords(std::string_view date, std::string_view time) {
     MomentFields f{};
-    if (!ReadNumber(date, 4, 4, f.year) || !Skip(date, '/') || !ReadNumber(date, 1, 2, f.month) ||
-        !Skip(date, '/') || !ReadNumber(date, 1, 2, f.day)) {
+    if (!ReadNumber(date, 4, 4, f.year) || date.empty())
+        return std::nullopt;
+    const char separator = date.front();
+    if ((separator != '/' && separator != '-') || !Skip(date, separator) ||
+        !ReadNumber(date, 1, 2, f.month) || !Skip(date, separator) ||
+        !ReadNumber(date, 1, 2, f.day)) {
         return std::nullopt;
     }
-    // The whole moment in one quoted word: the time follows the date after blanks.
-    if (time.empty() && !date.empty() && date.front() == ' ') {
+    // The whole moment in one word: the time follows the date after blanks, or after ISO 8601's
+    // "T".
+    if (time.empty() && Skip(date, 'T')) {
+        if (date.empty())
+            return std::nullopt;
+        time = date;
+        date = {};
+    } else if (time.empty() && !date.empty() && date.front() == ' ') {
         while (!date.empty() && date.front() == ' ')
             date.remove_prefix(1);
         time = date;
@@ -133,15 +178,30 @@ std::optional<Moment> ParseMomentWords(std::string_view date, std::string_view t
     }
     if (!time.empty()) {
         if (!ReadNumber(time, 1, 2, f.hour) || !Skip(time, ':') ||
-            !ReadNumber(time, 2, 2, f.minute)) {
+            !ReadNumber(time, 1, 2, f.minute)) {
             return std::nullopt;
         }
-        if (Skip(time, ':') && !ReadNumber(time, 2, 2, f.second))
+        if (Skip(time, ':') && !ReadNumber(time, 1, 2, f.second))
             return std::nullopt;
         if (!time.empty() || f.hour > 23 || f.minute > 59 || f.second > 59)
             return std::nullopt;
     }
     return MomentFromFields(f);
+}
+
+const std::vector<std::string>& AcceptedSwitches() {
+    static const std::vector<std::string> switches = [] {
+        std::vector<std::string> all = {"/?", "/check", "/stamp", std::string(kRecurse),
+                                        std::string(kTimes)};
+        for (TDigestAlgorithm algorithm : kDigestAlgorithms)
+            all.push_back(DigestSwitchOf(algorithm));
+        for (const TCheckSwitch& option : kCheckSwitches) {
+            all.emplace_back(option.ours);
+            all.emplace_back(option.md5sums);
+        }
+        return all;
+    }();
+    return switches;
 }
 
 TCommand ParseCommand(const std::vector<std::string>& args) {
@@ -156,7 +216,7 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
         command.kind = TCommandKind::Digest;
         command.algorithm = *algorithm;
         command.names = NamesFrom(args, 1, "ファイル", [&](std::size_t i) -> std::size_t {
-            if (!IsSwitch(args[i], "/recurse"))
+            if (!IsSwitch(args[i], kRecurse))
                 return 0;
             command.folderContents = true;
             return 1;
@@ -165,7 +225,16 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
     }
     if (IsSwitch(verb, "/check")) {
         command.kind = TCommandKind::Check;
-        command.names = NamesFrom(args, 1, "チェックサムファイル");
+        command.names =
+            NamesFrom(args, 1, "チェックサムファイル", [&](std::size_t i) -> std::size_t {
+                for (const TCheckSwitch& option : kCheckSwitches) {
+                    if (IsSwitch(args[i], option.ours) || IsSwitch(args[i], option.md5sums)) {
+                        command.checkOptions.*option.option = true;
+                        return 1;
+                    }
+                }
+                return 0;
+            });
         return command;
     }
     if (IsSwitch(verb, "/stamp")) {
@@ -181,15 +250,15 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
         const std::optional<Moment> moment = ParseMomentWords(args[1], time);
         if (!moment) {
             throw EUsageError("日時 \"" + args[1] + (time.empty() ? "" : " ") + std::string(time) +
-                              "\" が読めません。\"YYYY/MM/DD hh:mm:ss\" の形で指定してください");
+                              "\" が読めません。次の形で指定してください: " + kMomentForms);
         }
         command.moment = *moment;
         command.names = NamesFrom(args, next, "ファイル", [&](std::size_t i) -> std::size_t {
-            if (IsSwitch(args[i], "/recurse")) {
+            if (IsSwitch(args[i], kRecurse)) {
                 command.stampOptions.folderContents = true;
                 return 1;
             }
-            if (!IsSwitch(args[i], "/times"))
+            if (!IsSwitch(args[i], kTimes))
                 return 0;
             const std::optional<StampTimes> times =
                 i + 1 < args.size() ? StampTimesFromLetters(UpperAscii(args[i + 1])) : std::nullopt;

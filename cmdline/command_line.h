@@ -18,28 +18,49 @@ class EUsageError : public Exception {
 
 enum class TCommandKind { Usage, Digest, Check, Stamp };
 
+// /check's options, with md5sum -c's meanings.
+struct TCheckOptions {
+    bool quiet = false;          // /quiet, --quiet: no "name: OK" lines
+    bool status = false;         // /status, --status: no lines; the exit code says all
+    bool strict = false;         // /strict, --strict: a line that cannot be read fails the run
+    bool ignoreMissing = false;  // /ignore-missing, --ignore-missing: a file not there is passed
+    bool warn = false;           // /warn, --warn: each unreadable line is said, even with /status
+
+    bool operator==(const TCheckOptions&) const = default;
+};
+
 struct TCommand {
     TCommandKind kind = TCommandKind::Usage;
     TDigestAlgorithm algorithm = TDigestAlgorithm::Md5;  // Digest
     Moment moment = 0;                                   // Stamp
     StampOptions stampOptions;                           // Stamp: /times, /recurse
     bool folderContents = false;                         // Digest: /recurse
+    TCheckOptions checkOptions;                          // Check
     // Files or patterns (Digest, Stamp), checksum files (Check), in the order given.
     std::vector<std::string> names;
 };
 
 // args: the words after the program's name, at least one, the command's switch first. Switches
-// are matched without regard to case. A word that looks like a switch ("/" and letters or
-// digits only) and is none of the command's is an unknown switch; any other word is a name, even
-// one that starts with "/", since "/dir/file" and "/file.txt" are names Windows accepts. /stamp
-// takes /times LETTERS and /recurse anywhere after its moment, /md5 and /sha256 take /recurse
-// anywhere. Raises EUsageError.
+// are matched without regard to case. A word that looks like a switch ("/" and letters, digits
+// or "-" only, or GNU's "--" and the same) and is none of the command's is an
+// unknown switch; any other word is a name, even one that starts with "/", since "/dir/file" and
+// "/file.txt" are names Windows accepts. /stamp takes /times LETTERS and /recurse anywhere after
+// its moment, the digest commands take /recurse anywhere, /check takes md5sum -c's options
+// (TCheckOptions) anywhere, in either spelling. Raises EUsageError.
 TCommand ParseCommand(const std::vector<std::string>& args);
+
+// Every switch ParseCommand takes, in lower case, each spelling once: what the usage must name.
+const std::vector<std::string>& AcceptedSwitches();
 
 // Whether args hold no word that looks like a switch: names only, as the shell starts a program
 // with the files dropped on it or sent to it.
 bool IsNamesOnly(const std::vector<std::string>& args);
 
-// "YYYY/MM/DD" with "hh:mm:ss" (or "hh:mm") in the same word after a blank or in the next word;
-// none for anything else, for a day its month does not have, and for a time past 23:59:59.
+// "YYYY/MM/DD" or "YYYY-MM-DD" with "hh:mm:ss" (or "hh:mm") in the same word after blanks or a
+// "T" (ISO 8601), or in the next word; month, day, hours, minutes and seconds in one digit or
+// two; a date alone means its midnight. None for anything else, for a day its month does not
+// have, and for a time past 23:59:59.
 std::optional<Moment> ParseMomentWords(std::string_view date, std::string_view time);
+
+// The forms ParseMomentWords reads, for the usage error that refuses a moment.
+extern const char* const kMomentForms;

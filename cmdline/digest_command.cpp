@@ -1,26 +1,20 @@
 #include "cmdline/digest_command.h"
 
+#include "checksum/checksum_file.h"
 #include "checksum/checksum_writer.h"
 #include "cmdline/each_name.h"
 #include "digest/file_digest_run.h"
 #include "digest/folder_files.h"
-#include "files/file_stream.h"
-#include "files/open_existing.h"
+#include "files/file_names.h"
 
 namespace {
 
-// For reading, letting others read and write it meanwhile: a script may digest a log that
-// another program is writing. The window's drops keep their open with no sharing.
-std::unique_ptr<TStream> OpenSharingReadAndWrite(const std::string& path) {
-    return std::make_unique<TFileStream>(
-        OpenExisting(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                     FILE_FLAG_SEQUENTIAL_SCAN),
-        path);
-}
-
 // Each folder among the names replaced by the files inside it, as a drop on the digest list
-// with its folder contents walks it; a folder that cannot be walked is an error in its place.
-std::vector<TNamedItem> WithFolderContents(const std::vector<TNamedItem>& named) {
+// with its folder contents walks it; a folder that cannot be walked, and a named link, is an
+// error in its place. The command's own output files found inside are passed over, as among
+// the names.
+std::vector<TNamedItem> WithFolderContents(const std::vector<TNamedItem>& named,
+                                           const TOwnOutputFiles& ownOutput) {
     std::vector<TNamedItem> files;
     for (const TNamedItem& item : named) {
         if (!item.error.empty()) {
@@ -28,15 +22,22 @@ std::vector<TNamedItem> WithFolderContents(const std::vector<TNamedItem>& named)
             continue;
         }
         // Walked by its exact path; each file named in the lines after the folder as typed.
+        const auto shown = [&item](const std::string& path) {
+            return path.compare(0, item.path.size(), item.path) == 0
+                       ? item.name + path.substr(item.path.size())
+                       : path;
+        };
         for (TListedName& file : FilesToDigest(TStringList{item.path}, true, true)) {
             if (file.failed) {
-                files.push_back({{}, {}, file.failed->message});
-                continue;
+                const bool link = file.failed->message == LinkNotEnteredMessage(file.name);
+                files.push_back(
+                    {{},
+                     {},
+                     link ? LinkNotEnteredMessage(shown(file.name)) : file.failed->message,
+                     link});
+            } else if (!ownOutput.Reaches(file.name)) {
+                files.push_back({shown(file.name), std::move(file.name), {}});
             }
-            std::string shown = file.name.compare(0, item.path.size(), item.path) == 0
-                                    ? item.name + file.name.substr(item.path.size())
-                                    : file.name;
-            files.push_back({std::move(shown), std::move(file.name), {}});
         }
     }
     return files;
@@ -50,7 +51,7 @@ bool RunDigestCommand(const TCommand& command, TCommandOutput& output) {
     // pattern that matched nothing in its place among them.
     std::vector<TNamedItem> named = ExpandNames(command.names, command.folderContents, output);
     if (command.folderContents)
-        named = WithFolderContents(named);
+        named = WithFolderContents(named, TOwnOutputFiles(output));
     std::vector<TDigestItem> items;
     std::vector<std::size_t> place;  // of each item in named
     for (std::size_t i = 0; i < named.size(); ++i) {
@@ -59,11 +60,13 @@ bool RunDigestCommand(const TCommand& command, TCommandOutput& output) {
             place.push_back(i);
         }
     }
+    // Relative names as /check and md5sum -c look them up: from the current folder.
+    const std::string currentFolder = CurrentFolder();
     bool allRead = true;
     std::size_t written = 0;  // named items done with
     const auto writeErrorsBefore = [&](std::size_t end) {
         for (; written < end; ++written) {
-            ReportError(output, named[written].error);
+            ReportItemError(output, named[written]);
             allRead = false;
         }
     };
@@ -74,18 +77,24 @@ bool RunDigestCommand(const TCommand& command, TCommandOutput& output) {
                 return;
             const std::size_t at = place[static_cast<std::size_t>(event.index)];
             writeErrorsBefore(at);
+            written = at + 1;
             const TDigestOutcome& outcome = event.outcome;
-            const std::string& name = named[at].name;
-            if (outcome.kind == TDigestOutcome::TKind::Digest) {
-                const TChecksumEntry entry{name, command.algorithm, outcome.hex};
-                output.Out(ChecksumLine(entry, name, LineFormOf(command.algorithm)));
-            } else {
+            if (outcome.kind != TDigestOutcome::TKind::Digest) {
                 ReportError(output, outcome.message);
                 allRead = false;
+                return;
             }
-            written = at + 1;
+            // The line the window's Save would write: one that reads back as this file.
+            const TChecksumEntry entry{named[at].path, command.algorithm, outcome.hex};
+            try {
+                output.Out(StandaloneChecksumLine(entry, named[at].name, currentFolder,
+                                                  SystemFolderNamesEqual));
+            } catch (const EUnwritableChecksumName& e) {
+                ReportError(output, e.Message());
+                allRead = false;
+            }
         },
-        OpenSharingReadAndWrite);
+        SequentialFileOpenerBesideWriters());
     writeErrorsBefore(named.size());
     return allRead;
 }

@@ -12,22 +12,29 @@ void ReportError(TCommandOutput& output, const std::string& message) {
     output.Err(WithFullStop(message));
 }
 
+void ReportItemError(TCommandOutput& output, const TNamedItem& item) {
+    if (item.errorIsLine)
+        output.Err(item.error);
+    else
+        ReportError(output, item.error);
+}
+
+bool TOwnOutputFiles::Reaches(const std::string& path) const {
+    if (files_.empty())
+        return false;  // a console or a pipe: no file to look up
+    const std::optional<TFileIdentity> identity = IdentityOfName(path);
+    return identity && std::find(files_.begin(), files_.end(), *identity) != files_.end();
+}
+
 std::vector<TNamedItem> ExpandNames(const std::vector<std::string>& arguments, bool withFolders,
                                     const TCommandOutput& output) {
-    const std::vector<TFileIdentity> outputFiles = output.OutputFiles();
-    const auto isOutput = [&](const std::string& path) {
-        if (outputFiles.empty())
-            return false;  // a console or a pipe: no file to look up
-        const std::optional<TFileIdentity> identity = IdentityOfName(path);
-        return identity &&
-               std::find(outputFiles.begin(), outputFiles.end(), *identity) != outputFiles.end();
-    };
+    const TOwnOutputFiles ownOutput(output);
     std::vector<TNamedItem> items;
     for (const std::string& argument : arguments) {
         try {
             for (std::string& name : ExpandArgument(argument, withFolders)) {
                 std::string path = ExactPathOfTypedName(name);
-                if (!isOutput(path))
+                if (!ownOutput.Reaches(path))
                     items.push_back({std::move(name), std::move(path), {}});
             }
         } catch (const Exception& e) {
@@ -47,17 +54,17 @@ bool ForEachNamedItem(const std::vector<std::string>& arguments, bool withFolder
                       TCommandOutput& output, const std::function<void(const TNamedItem&)>& act) {
     bool allDone = true;
     for (const TNamedItem& item : ExpandNames(arguments, withFolders, output)) {
-        std::string error = item.error;
-        if (error.empty()) {
-            try {
-                act(item);
-                continue;
-            } catch (const Exception& e) {
-                error = e.Message();
-            }
+        if (!item.error.empty()) {
+            ReportItemError(output, item);
+            allDone = false;
+            continue;
         }
-        ReportError(output, error);
-        allDone = false;
+        try {
+            act(item);
+        } catch (const Exception& e) {
+            ReportError(output, e.Message());
+            allDone = false;
+        }
     }
     return allDone;
 }

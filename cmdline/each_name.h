@@ -13,11 +13,24 @@ struct TNamedItem {
     std::string name;   // as typed, or the folder part as typed and the name found: for lines
     std::string path;   // the full path of exactly the file it spells: for opening
     std::string error;  // empty for a name
+    // error is a whole line already, in md5sum's "name: why" form, written as it stands
+    bool errorIsLine = false;
 };
 
-// The names the arguments stand for. A file the command's own lines go to (output's
-// OutputFiles, the same file by identity, whatever its name) is passed over without a word: it
-// is the command's output, not something it was asked about.
+// The files the command's own lines go to (output's OutputFiles): a name that reaches one of
+// them, by identity whatever its spelling, is the command's output, not something it was asked
+// about, and is passed over without a word by every command and every way of naming files.
+class TOwnOutputFiles {
+  public:
+    explicit TOwnOutputFiles(const TCommandOutput& output) : files_(output.OutputFiles()) {}
+    bool Reaches(const std::string& path) const;
+
+  private:
+    std::vector<TFileIdentity> files_;
+};
+
+// The names the arguments stand for, the command's own output files (TOwnOutputFiles) passed
+// over.
 std::vector<TNamedItem> ExpandNames(const std::vector<std::string>& arguments, bool withFolders,
                                     const TCommandOutput& output);
 
@@ -33,3 +46,6 @@ bool ForEachNamedItem(const std::vector<std::string>& arguments, bool withFolder
 
 // An error as the window's message box words it.
 void ReportError(TCommandOutput& output, const std::string& message);
+
+// The error of an item that stands for no file (TNamedItem::error), as its errorIsLine says.
+void ReportItemError(TCommandOutput& output, const TNamedItem& item);

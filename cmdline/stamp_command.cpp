@@ -1,6 +1,7 @@
 #include "cmdline/stamp_command.h"
 
 #include "cmdline/each_name.h"
+#include "framework/failure_tally.h"
 #include "stamp/file_stamper.h"
 
 TStampOutcome RunStampCommand(const TCommand& command, TCommandOutput& output) {
@@ -11,10 +12,18 @@ TStampOutcome RunStampCommand(const TCommand& command, TCommandOutput& output) {
         ReportError(output, e.Message());
         return TStampOutcome::MomentRefused;
     }
-    // One name at a time, so that a name that fails does not keep the others from their stamp;
-    // within a folder walked with /recurse, the first failure ends that folder, as in a drop.
-    const bool allStamped = ForEachName(command.names, true, output, [&](const std::string& name) {
-        StampObjects(TStringList{name}, packed, command.stampOptions);
+    // Every object is tried, also within a folder walked with /recurse, as touch goes on past
+    // the names it cannot change; each failure is said on standard error as it happens.
+    StampOptions options = command.stampOptions;
+    options.goOnPastFailures = true;
+    bool anyFailed = false;
+    const bool allNamed = ForEachName(command.names, true, output, [&](const std::string& name) {
+        try {
+            StampObjects(TStringList{name}, packed, options, nullptr, NoProgress(), SetAllFileTimes,
+                         [&output](const std::string& message) { ReportError(output, message); });
+        } catch (const EFailuresError&) {
+            anyFailed = true;  // each said already
+        }
     });
-    return allStamped ? TStampOutcome::AllStamped : TStampOutcome::SomeFailed;
+    return allNamed && !anyFailed ? TStampOutcome::AllStamped : TStampOutcome::SomeFailed;
 }

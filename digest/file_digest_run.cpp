@@ -6,6 +6,7 @@
 #include "files/file_identity.h"
 #include "files/file_names.h"
 #include "files/file_stream.h"
+#include "files/open_existing.h"
 #include "files/text_encoding.h"
 #include "framework/message_wait.h"
 
@@ -25,6 +26,15 @@ int ThreadsAskedFor() {
 StreamOpener SequentialFileOpener() {
     return [](const std::string& name) -> std::unique_ptr<TStream> {
         return std::make_unique<TFileStream>(name, fmOpenRead, FILE_FLAG_SEQUENTIAL_SCAN);
+    };
+}
+
+StreamOpener SequentialFileOpenerBesideWriters() {
+    return [](const std::string& name) -> std::unique_ptr<TStream> {
+        return std::make_unique<TFileStream>(
+            OpenExisting(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         FILE_FLAG_SEQUENTIAL_SCAN),
+            name);
     };
 }
 

@@ -18,6 +18,12 @@
 // hint that it is read once from start to end.
 StreamOpener SequentialFileOpener();
 
+// The same, letting other programs read and write the file meanwhile, for reads that must not
+// fail because another program is writing it (a log) nor keep that program from writing: the
+// command line's digests and the verification of checksum files. A drop keeps its open with no
+// sharing.
+StreamOpener SequentialFileOpenerBesideWriters();
+
 // The size of a named file, looked up without opening it; 0 for a folder or when it cannot be
 // read, which only makes the progress shown a little off.
 std::int64_t FileSizeBeforehand(const std::string& name);

@@ -1,6 +1,25 @@
 #include "digest/folder_files.h"
 
+#include <exception>
+
 #include "files/folder_walk.h"
+
+namespace {
+
+TDigestOutcome OpenFailure(const EFileError& error) {
+    TDigestOutcome failed;
+    failed.kind = TDigestOutcome::TKind::OpenFailed;
+    failed.error = std::make_exception_ptr(error);
+    failed.message = error.Message();
+    failed.systemCode = error.SystemCode();
+    return failed;
+}
+
+}  // namespace
+
+std::string LinkNotEnteredMessage(const std::string& name) {
+    return name + ": " + std::string(kLinkNotEntered);
+}
 
 std::vector<TListedName> FilesToDigest(const TStrings& names, bool folderContents, bool goOn,
                                        TProgress& progress) {
@@ -10,20 +29,23 @@ std::vector<TListedName> FilesToDigest(const TStrings& names, bool folderContent
             files.push_back({names[i], std::nullopt});
             continue;
         }
+        std::optional<TDigestOutcome> failed;
         try {
             // A name that is no folder comes back as a file, to be opened as any other.
             std::vector<TWalkedObject> objects;
             WalkNamed(names[i], true, objects, progress);
             for (TWalkedObject& object : objects) {
-                if (object.kind == TObjectKind::File)
+                // A link inside a folder is passed over as the walk's rule says; a link named
+                // itself would otherwise be silently nothing.
+                if (object.kind == TObjectKind::Link && object.name == names[i])
+                    failed = OpenFailure(EFileError(LinkNotEnteredMessage(names[i])));
+                else if (object.kind == TObjectKind::File)
                     files.push_back({std::move(object.name), std::nullopt});
             }
         } catch (const EFolderListError& e) {
-            TDigestOutcome failed;
-            failed.kind = TDigestOutcome::TKind::OpenFailed;
-            failed.error = std::current_exception();
-            failed.message = e.Message();
-            failed.systemCode = e.SystemCode();
+            failed = OpenFailure(e);
+        }
+        if (failed) {
             files.push_back({names[i], std::move(failed)});
             if (!goOn)
                 break;

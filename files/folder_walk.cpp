@@ -99,19 +99,30 @@ std::vector<std::string> ListFolder(const std::string& folder, std::vector<TWalk
 // Depth first without recursion: a tree may be nested as deep as the longest path allows, far
 // deeper than the stack.
 void WalkFolderWithContents(const std::string& root, std::vector<TWalkedObject>& objects,
-                            TProgress& progress) {
+                            TProgress& progress, const FolderListFailureListener& onListFailure) {
+    // A listing adds nothing to objects until it has listed the whole folder.
+    const auto list = [&](const std::string& folder) {
+        if (!onListFailure)
+            return ListFolder(folder, objects, progress);
+        try {
+            return ListFolder(folder, objects, progress);
+        } catch (const EFolderListError& e) {
+            onListFailure(e);
+            return std::vector<std::string>();
+        }
+    };
     struct Level {
         std::string folder;
         std::vector<std::string> subfolders;
         std::size_t next = 0;
     };
     std::vector<Level> levels;
-    levels.push_back({root, ListFolder(root, objects, progress)});
+    levels.push_back({root, list(root)});
     while (!levels.empty()) {
         Level& level = levels.back();
         if (level.next < level.subfolders.size()) {
             std::string sub = std::move(level.subfolders[level.next++]);
-            std::vector<std::string> subfolders = ListFolder(sub, objects, progress);
+            std::vector<std::string> subfolders = list(sub);
             levels.push_back({std::move(sub), std::move(subfolders)});
         } else {
             objects.push_back({std::move(level.folder), TObjectKind::Folder});
@@ -123,10 +134,10 @@ void WalkFolderWithContents(const std::string& root, std::vector<TWalkedObject>&
 }  // namespace
 
 void WalkNamed(const std::string& name, bool folderContents, std::vector<TWalkedObject>& objects,
-               TProgress& progress) {
+               TProgress& progress, const FolderListFailureListener& onListFailure) {
     const TObjectKind kind = KindOfNamed(name, folderContents);
     if (kind == TObjectKind::Folder && folderContents)
-        WalkFolderWithContents(name, objects, progress);
+        WalkFolderWithContents(name, objects, progress, onListFailure);
     else
         objects.push_back({name, kind});
 }

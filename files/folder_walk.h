@@ -1,6 +1,7 @@
 #pragma once
 // What a name given by the user stands for in the file system: the object itself, or a folder
 // with everything inside it. The one walk that stamping, digests and the command line share.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ class EFolderListError : public EFileError {
 // (NameListsBefore). Links, the named one as those inside, are listed as links and never
 // entered, so the walk stays inside the folders the user gave and cannot loop. Gives progress a
 // turn at every entry (Advance(0)), so a long listing can be stopped. Raises EFolderListError,
-// with the system's code, for a folder that cannot be listed.
+// with the system's code, for a folder that cannot be listed; with onListFailure, that folder's
+// failure goes to it instead and the walk goes on with the rest, the folder itself still listed
+// (its own times can still be set), with nothing of its contents.
+using FolderListFailureListener = std::function<void(const EFolderListError& failure)>;
 void WalkNamed(const std::string& name, bool folderContents, std::vector<TWalkedObject>& objects,
-               TProgress& progress = NoProgress());
+               TProgress& progress = NoProgress(),
+               const FolderListFailureListener& onListFailure = {});

@@ -29,6 +29,7 @@ std::optional<std::string> AskFileName(HWND owner, const TFileDialogOptions& opt
     const std::wstring filter = FilterText(options.filters);
     const std::wstring folder = WideName(options.folder);
     const std::wstring extension = Utf8ToWide(options.defaultExtension);
+    const std::wstring title = Utf8ToWide(options.title);
     std::wstring name = WideName(options.fileName);
     name.resize(kNameCapacity, L'\0');
 
@@ -41,6 +42,7 @@ std::optional<std::string> AskFileName(HWND owner, const TFileDialogOptions& opt
     dialog.nMaxFile = kNameCapacity;
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
     // The program's own folder stays its own: OFN_NOCHANGEDIR.
     dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
                    (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);

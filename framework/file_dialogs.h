@@ -16,6 +16,7 @@ struct TFileDialogOptions {
     std::string folder;            // where the dialog starts; empty: the system's choice
     std::string fileName;          // the name it suggests
     std::string defaultExtension;  // added to a name typed without one ("md5")
+    std::string title;             // its caption; empty: the system's ("開く", ...)
 };
 
 // The Save dialog, which asks before it replaces a file. None when the user cancels; raises

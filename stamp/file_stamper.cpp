@@ -107,29 +107,33 @@ class TObjectStamper {
     bool recordStarted_ = false;
 };
 
-// Every name is tried: a name whose folder cannot be walked, an object that cannot be stamped,
-// counts as one failure and the rest go on. At the end, or when the user stops the drop, one
-// error names the first failure and counts them all.
+// Every object is tried: a folder that cannot be listed, an object that cannot be stamped,
+// counts as one failure and the rest go on, the rest of that folder's tree and the folder
+// itself included. At the end, or when the user stops the drop, one error names the first
+// failure and counts them all.
 void StampGoingOn(const TStrings& names, const StampOptions& options, TObjectStamper& stamper,
-                  TProgress& progress) {
+                  TProgress& progress, const StampFailureListener& onEachFailure) {
     struct Planned {
         std::vector<StampItem> items;
-        std::string walkFailure;
+        std::vector<std::string> walkFailures;
     };
     std::vector<Planned> planned;
     std::int64_t total = 0;
     for (int i = 0; i < names.Count(); ++i) {
         Planned name;
-        try {
-            name.items = PlanStamp(TStringList{names[i]}, options.folderContents, progress);
-        } catch (const EFolderListError& e) {
-            name.walkFailure = e.Message();
-        }
+        name.items = PlanStamp(
+            TStringList{names[i]}, options.folderContents, progress,
+            [&name](const EFolderListError& e) { name.walkFailures.push_back(e.Message()); });
         total += static_cast<std::int64_t>(name.items.size());
         planned.push_back(std::move(name));
     }
     progress.SetTotal(total);
-    TFailureTally failures;
+    TFailureTally tally;
+    const auto fail = [&](const std::string& message) {
+        tally.Add(message);
+        if (onEachFailure)
+            onEachFailure(message);
+    };
     std::size_t tried = 0;
     const char* const what = "の日付を設定できませんでした";
     try {
@@ -141,29 +145,30 @@ void StampGoingOn(const TStrings& names, const StampOptions& options, TObjectSta
                 } catch (const EAbort&) {
                     throw;
                 } catch (const Exception& e) {
-                    failures.Add(e.Message());
+                    fail(e.Message());
                 }
                 progress.Advance(1);
             }
-            if (!name.walkFailure.empty()) {
+            for (const std::string& walkFailure : name.walkFailures) {
                 ++tried;
-                failures.Add(name.walkFailure);
+                fail(walkFailure);
             }
         }
     } catch (const EAbort&) {
-        failures.RaiseIfAny(tried, what, " (残りは中止しました)");
+        tally.RaiseIfAny(tried, what, " (残りは中止しました)");
         throw;
     }
-    failures.RaiseIfAny(tried, what);
+    tally.RaiseIfAny(tried, what);
 }
 
 }  // namespace
 
 void StampObjects(const TStrings& names, std::uint32_t packedDate, const StampOptions& options,
-                  TStampRecord* record, TProgress& progress, FileTimeWriter writeTimes) {
+                  TStampRecord* record, TProgress& progress, FileTimeWriter writeTimes,
+                  const StampFailureListener& onEachFailure) {
     TObjectStamper stamper(packedDate, options.times, record, writeTimes);
     if (options.goOnPastFailures) {
-        StampGoingOn(names, options, stamper, progress);
+        StampGoingOn(names, options, stamper, progress, onEachFailure);
         return;
     }
     const std::vector<StampItem> plan = PlanStamp(names, options.folderContents, progress);

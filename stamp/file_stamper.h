@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "base/exceptions.h"
 #include "base/progress.h"
@@ -51,11 +53,14 @@ std::uint32_t PackStampMoment(Moment moment);
 // record as it was. The progress counts objects, each closed before it is counted, so a stop
 // raised by progress leaves every object stamped or untouched, and recorded if stamped. With
 // options.goOnPastFailures every dropped name is tried instead: what fails (a folder that cannot
-// be walked counts as one) is passed over, and at the end, or at a stop with failures before it,
-// EFailuresError names the first failure and counts them all.
+// be walked counts as one) is passed over, each failure's message goes to onEachFailure (when
+// given) as it happens, and at the end, or at a stop with failures before it, EFailuresError
+// names the first failure and counts them all.
+using StampFailureListener = std::function<void(const std::string& message)>;
 void StampObjects(const TStrings& names, std::uint32_t packedDate, const StampOptions& options,
                   TStampRecord* record = nullptr, TProgress& progress = NoProgress(),
-                  FileTimeWriter writeTimes = SetAllFileTimes);
+                  FileTimeWriter writeTimes = SetAllFileTimes,
+                  const StampFailureListener& onEachFailure = {});
 
 // Composes the stamp moment from the two pickers, once, and stamps the dropped names with it
 // as StampObjects does.

@@ -8,6 +8,8 @@
 
 // Each dropped name in list order, as WalkNamed finds it (with folderContents, a dropped folder
 // after everything inside it). Gives progress a turn at every entry, so a long listing can be
-// stopped; nothing has been changed by then. Raises EFolderListError.
+// stopped; nothing has been changed by then. Raises EFolderListError, or with onListFailure
+// tells it each folder that cannot be listed and goes on (WalkNamed).
 std::vector<StampItem> PlanStamp(const TStrings& names, bool folderContents,
-                                 TProgress& progress = NoProgress());
+                                 TProgress& progress = NoProgress(),
+                                 const FolderListFailureListener& onListFailure = {});

@@ -13,6 +13,7 @@
 #include "tests/support/answer_file_dialog.h"
 #include "tests/support/drop_watch.h"
 #include "tests/support/gui.h"
+#include "tests/support/hostile_names.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/temp_dir.h"
 
@@ -213,6 +214,7 @@ TEST_F(DigestListMenuTest, SaveThenVerifyGivesMatchesThenTheChangedFileMismatche
         AnswerFileDialog answer(sums);
         Press('S', {VK_CONTROL});
         EXPECT_EQ(answer.seen.suggestedName, "checksums.md5");
+        EXPECT_EQ(answer.seen.caption, "チェックサム ファイルに保存");
         EXPECT_FALSE(answer.seen.askedToOverwrite);
     }
     EXPECT_EQ(ContentOf(sums),
@@ -226,8 +228,10 @@ TEST_F(DigestListMenuTest, SaveThenVerifyGivesMatchesThenTheChangedFileMismatche
     {
         AnswerFileDialog answer(sums);
         Press('O', {VK_CONTROL});
+        EXPECT_EQ(answer.seen.caption, "チェックサム ファイルを検証");
     }
-    EXPECT_EQ(MemoText(), listed + "\r\n" + a + "\r\n" + kAbcMd5 + "  一致\r\n" + b +
+    EXPECT_EQ(MemoText(), listed + "\r\nチェックサムファイルの検証: " + sums + "\r\n" + a + "\r\n" +
+                              kAbcMd5 + "  一致\r\n" + b +
                               "\r\nd41d8cd98f00b204e9800998ecf8427e  一致\r\n" +
                               "検証結果: 一致 2 / 不一致 0 / 開けません 0 / 読めない行 0");
     // Verified lines are no entries.
@@ -240,7 +244,11 @@ TEST_F(DigestListMenuTest, SaveThenVerifyGivesMatchesThenTheChangedFileMismatche
         MenuByRightClick({'V'});
     }
     const std::string text = MemoText();
-    EXPECT_NE(text.find("  不一致"), std::string::npos) << text;
+    // The computed digest, and beside it the one the checksum file expects.
+    EXPECT_NE(text.find(b + "\r\n8977dfac2f8e04cb96e66882235f5aba  不一致 (期待値 "
+                            "d41d8cd98f00b204e9800998ecf8427e)\r\n"),
+              std::string::npos)
+        << text;
     EXPECT_TRUE(text.ends_with("検証結果: 一致 1 / 不一致 1 / 開けません 0 / 読めない行 0"))
         << text;
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -293,6 +301,45 @@ TEST_F(DigestListMenuTest, EveryAlgorithmSavesWithItsOwnNameAndLinesAndVerifiesB
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+// The names the command line's lines are tested with, through the window's Save and verify: in
+// every algorithm's file each reads back as its own file, which then fails once changed.
+TEST_F(DigestListMenuTest, HostileNamesSaveAndVerifyBackAsTheirOwnFiles) {
+    std::vector<std::wstring> files;  // wide, as the shell drops names outside the code page
+    for (const std::string& name : kHostileNames)
+        files.push_back(Utf8ToWide(dir.File(name, "content of " + name)));
+    const std::string count = std::to_string(kHostileNames.size());
+    for (const auto& [key, suggested] :
+         {std::pair{'5', "checksums.md5"}, std::pair{'1', "checksums.sha1"},
+          std::pair{'2', "checksums.sha256"}, std::pair{'H', "checksums.sha512"},
+          std::pair{'R', "checksums.sfv"}}) {
+        SCOPED_TRACE(suggested);
+        for (std::size_t i = 0; i < files.size(); ++i)
+            dir.File(kHostileNames[i], "content of " + kHostileNames[i]);
+        MenuByRightClick({static_cast<WORD>(key)});
+        SendWideDrop(form->Panel2->WindowHandle(), files);
+        const std::string sums = dir.Path(suggested);
+        {
+            AnswerFileDialog answer(sums);
+            Press('S', {VK_CONTROL});
+        }
+        for (const std::string& expected :
+             {"一致 " + count + " / 不一致 0", "一致 0 / 不一致 " + count}) {
+            MenuByRightClick({'L'});
+            {
+                AnswerFileDialog answer(sums);
+                Press('O', {VK_CONTROL});
+            }
+            EXPECT_TRUE(
+                MemoText().ends_with("検証結果: " + expected + " / 開けません 0 / 読めない行 0"))
+                << ContentOf(sums) << MemoText();
+            for (std::size_t i = 0; i < files.size(); ++i)
+                dir.File(kHostileNames[i], "changed " + kHostileNames[i]);
+        }
+        MenuByRightClick({'L'});
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(DigestListMenuTest, ALongVerificationShowsItsShareAndStopsOnEscWithWholeItemsOnly) {
     const std::string a = dir.File("a.txt", "abc");
     SparseFile(dir, "big.bin", 8LL << 30);
@@ -319,7 +366,8 @@ TEST_F(DigestListMenuTest, ALongVerificationShowsItsShareAndStopsOnEscWithWholeI
     }
     other.join();
     EXPECT_TRUE(caption.ends_with("%")) << caption;
-    EXPECT_EQ(MemoText(), a + "\r\n" + kAbcMd5 + "  一致\r\n中止しました (2 個のうち 1 個)");
+    EXPECT_EQ(MemoText(), "チェックサムファイルの検証: " + sums + "\r\n" + a + "\r\n" + kAbcMd5 +
+                              "  一致\r\n中止しました (2 個のうち 1 個)");
     EXPECT_EQ(WindowText(window), "Varrow");
     EXPECT_TRUE(boxes.Boxes().empty());
 }
@@ -357,8 +405,9 @@ TEST_F(DigestListMenuTest, SubfoldersAreSavedWithSlashesAndBadLinesAreShownInThe
     }
     EXPECT_EQ(
         MemoText(),
-        "1 行目\r\n読めない行: チェックサムの行の形ではありません\r\n" + a + "\r\n" + kAbcMd5 +
-            "  一致\r\n" + nested + "\r\nd41d8cd98f00b204e9800998ecf8427e  一致\r\n" +
+        "チェックサムファイルの検証: " + sums +
+            "\r\n1 行目\r\n読めない行: チェックサムの行の形ではありません\r\n" + a + "\r\n" +
+            kAbcMd5 + "  一致\r\n" + nested + "\r\nd41d8cd98f00b204e9800998ecf8427e  一致\r\n" +
             "\\\\server\\share\\a.txt\r\n開けません: 別のコンピューター \"server\" のファイルは、"
             "チェックサムファイルが同じコンピューターにあるときだけ開きます\r\n5 行目\r\n"
             "読めない行: ドライブのカレントフォルダーからの名前 (\"C:名前\" の形) は使えません\r\n"

@@ -13,6 +13,7 @@
 #include "framework/settings.h"
 #include "files/system_error.h"
 #include "tests/support/gui.h"
+#include "tests/support/links.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/moments.h"
 #include "tests/support/stamp_test.h"
@@ -149,6 +150,35 @@ TEST_F(DropChoicesTest, TheDigestListStopsAtAFailingNameUnlessToldToGoOn) {
 
     // The one choice shows in the stamping area's menu too.
     EXPECT_EQ(StampMenu({VK_ESCAPE})[6], (ShownMenuItem{"エラーがあっても続ける(&E)", MF_CHECKED}));
+}
+
+// A dropped link is never entered; with the folders' files chosen it would otherwise vanish
+// without a word. It is a failure as any other: in the list when going on, in the end's count.
+TEST_F(DropChoicesTest, ADroppedLinkThatIsNotEnteredIsSaidAsAFailure) {
+    const std::string a = dir.File("a.txt", "a"), c = dir.File("c.txt", "c");
+    dir.Folder("outside");
+    dir.File("outside\\b.txt", "b");
+    const std::string link = dir.Path("link");
+    if (MakeFolderLink(link, dir.Path("outside")) == nullptr)
+        GTEST_SKIP() << "no link to a folder can be made here";
+    const struct Removal {
+        std::string link;
+        ~Removal() { RemoveFolderLink(link); }
+    } removal{link};
+    const std::string said = link + ": リンクなので中に入りません";
+    DigestMenu({'F'});
+    DropOnDigestList({a, link, c});
+    EXPECT_EQ(MemoText(), Lines({a, kMd5a}));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, said + ".");
+
+    DigestMenu({'L'});
+    DigestMenu({'E'});
+    DropOnDigestList({a, link, c});
+    EXPECT_EQ(MemoText(), Lines({a, kMd5a, link, "開けません: " + said, c, kMd5c}));
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].text,
+              said + "\n全 3 個のうち 1 個のダイジェストを計算できませんでした.");
 }
 
 TEST_F(DropChoicesTest, TheStampPanelGoesOnPastAFailingNameWhenToldAndUndoesWhatItStamped) {

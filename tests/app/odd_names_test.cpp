@@ -100,7 +100,8 @@ TEST_F(OddNamesTest, OneDigestDropListsEachNamesOwnFileAndTheVerificationMatches
         SendKeys('O', {VK_CONTROL});
         RunLoopUntilIdle();
     }
-    EXPECT_EQ(MemoText(), listed + verified + "\r\n検証結果: 一致 " + std::to_string(names.size()) +
+    EXPECT_EQ(MemoText(), listed + "\r\nチェックサムファイルの検証: " + sumsFile + verified +
+                              "\r\n検証結果: 一致 " + std::to_string(names.size()) +
                               " / 不一致 0 / 開けません 0 / 読めない行 0");
     EXPECT_TRUE(boxes.Boxes().empty());
 }

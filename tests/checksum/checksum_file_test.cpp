@@ -50,7 +50,7 @@ Verified Verify(const std::string& checksumFile) {
         ReadChecklistFile(checksumFile),
         [&](const TChecklistItem& item, const TCheckResult& result) {
             verified.lines.push_back(CheckNameLine(item));
-            verified.lines.push_back(CheckResultLine(result));
+            verified.lines.push_back(CheckResultLine(item, result));
         },
         [&](const TUnreadableLine& line) {
             verified.lines.push_back(UnreadableLineHeading(line));
@@ -154,11 +154,13 @@ TEST(ChecksumFile, SavedThenVerifiedThenChangedRemovedAndHeld) {
     ::DeleteFileW(SystemPath(names[3]).c_str());
     HeldOpen held(names[4]);
     const Verified after = Verify(sums);
-    EXPECT_EQ(after.lines, (std::vector<std::string>{
-                               names[0], "4911e516e5aa21d327512e0c8b197616  不一致", names[1],
-                               entries[1].hex + "  一致", names[2], entries[2].hex + "  一致",
-                               names[3], "開けません: " + SystemErrorText(ERROR_FILE_NOT_FOUND),
-                               names[4], "開けません: 共有違反です。"}));
+    EXPECT_EQ(
+        after.lines,
+        (std::vector<std::string>{
+            names[0], "4911e516e5aa21d327512e0c8b197616  不一致 (期待値 " + entries[0].hex + ")",
+            names[1], entries[1].hex + "  一致", names[2], entries[2].hex + "  一致", names[3],
+            "開けません: " + SystemErrorText(ERROR_FILE_NOT_FOUND), names[4],
+            "開けません: 共有違反です。"}));
     EXPECT_EQ(CheckSummaryLine(after.tally),
               "検証結果: 一致 2 / 不一致 1 / 開けません 2 / 読めない行 0");
 }
@@ -217,7 +219,7 @@ TEST(ChecksumFile, ManyFilesAreReportedLineByLineInTheFilesOrder) {
             expected.push_back("開けません: " + SystemErrorText(ERROR_FILE_NOT_FOUND));
         } else if (i % 7 == 3) {
             dir.File(std::to_string(i) + ".bin", "changed");
-            expected.push_back(EntryOf(names[i]).hex + "  不一致");
+            expected.push_back(EntryOf(names[i]).hex + "  不一致 (期待値 " + entries[i].hex + ")");
         } else {
             expected.push_back(entries[i].hex + "  一致");
         }

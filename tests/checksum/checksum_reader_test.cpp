@@ -85,6 +85,11 @@ TEST(ChecksumReader, EveryLineFormIsRead) {
         {"D41D8CD98F00B204E9800998ECF8427E *a.iso", TDigestAlgorithm::Md5, kMd5,
          R"(C:\sums\a.iso)"},
         {kMd5 + " * a.iso", TDigestAlgorithm::Md5, kMd5, R"(C:\sums\ a.iso)"},
+        // One blank, as BSD md5 -r writes: the name starts after it, as md5sum -c reads it.
+        {kMd5 + " a.iso", TDigestAlgorithm::Md5, kMd5, R"(C:\sums\a.iso)"},
+        {kSha256 + " a  b.iso", TDigestAlgorithm::Sha256, kSha256, R"(C:\sums\a  b.iso)"},
+        {kMd5 + "\ta.iso", TDigestAlgorithm::Md5, kMd5, R"(C:\sums\a.iso)"},
+        {kCrc32 + " a.iso", TDigestAlgorithm::Crc32, kCrc32, R"(C:\sums\a.iso)"},
         {"MD5 (a (1).iso) = " + kMd5, TDigestAlgorithm::Md5, kMd5, R"(C:\sums\a (1).iso)"},
         {"SHA256 (D:\\x.iso) = " + kSha256, TDigestAlgorithm::Sha256, kSha256, R"(D:\x.iso)"},
         {"MD5(a.iso)= " + kMd5, TDigestAlgorithm::Md5, kMd5, R"(C:\sums\a.iso)"},  // OpenSSL
@@ -118,8 +123,6 @@ TEST(ChecksumReader, EveryLineFormIsRead) {
 
 TEST(ChecksumReader, LinesInNoFormAreCountedAndTheRestIsReadInOrder) {
     const std::string unreadable[] = {
-        kMd5 + " a.iso",                            // one space
-        kMd5 + "\ta.iso",                           // a tab
         kMd5 + " *",                                // no name
         kMd5 + "0 *a.iso",                          // 33 digits
         kMd5.substr(1) + " *a.iso",                 // 31
@@ -236,9 +239,12 @@ TEST(ChecksumReader, SfvFilesAreReadAsSfvToolsWriteThem) {
     EXPECT_EQ(checklist.unreadableLines, 2u);
     EXPECT_EQ(ReadChecklist(text, R"(C:\sums\crc.SFV)", kNeverAnsi).items.size(),
               std::size(expected));
-    // Under another name the line that starts with 32 hex digits is an MD5 line with one blank
-    // too few: unreadable, not a guess.
-    EXPECT_EQ(ReadChecklist(text, kSumsFile, kNeverAnsi).items.size(), std::size(expected) - 1);
+    // Under another name the line that starts with 32 hex digits is an MD5 line with one blank,
+    // as md5sum -c reads it: the digest of a file named "CBF43926".
+    const TChecklist sums = ReadChecklist(text, kSumsFile, kNeverAnsi);
+    ASSERT_EQ(sums.items.size(), std::size(expected));
+    EXPECT_EQ(sums.items[4].fullName, R"(C:\sums\CBF43926)");
+    EXPECT_EQ(sums.items[4].algorithm, TDigestAlgorithm::Md5);
 }
 
 // Every part of a name past its drive, and a network name's server and share, are names that
@@ -274,8 +280,6 @@ TEST(ChecksumReader, NamesWithCharactersWindowsForbidsAreUnreadableWithTheReason
         {kMd5 + R"( *\\.\PhysicalDrive0)",
          "デバイスの名前 (\"\\\\.\\\" などで始まる名前) は開きません"},
         {kMd5 + R"( *\\server)", "ネットワークの名前にサーバー名か共有名がありません"},
-        {kMd5 + " a.iso",
-         "ダイジェストと名前の間が \" *\" (バイナリー) か 2 つの空白 (テキスト) ではありません"},
         {"SHA256 (a.iso) = " + kMd5,
          "ダイジェストの桁数がアルゴリズムに合いません (MD5 32、SHA-1 40、SHA-256 64、SHA-512 128、"
          "CRC32 8)"},

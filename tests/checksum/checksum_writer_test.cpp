@@ -97,7 +97,9 @@ TEST(ChecksumWriter, ALineThatWouldNotReadBackIsTaggedOrNamedInFull) {
 // The reader drops a byte order mark at the start of a file; a name that begins with U+FEFF
 // on the first line must not lose it.
 TEST(ChecksumWriter, ANameBeginningWithAByteOrderMarkKeepsItOnTheFirstLine) {
-    const std::string name = "C:\\data\\\xEF\xBB\xBF" "a.iso";
+    const std::string name =
+        "C:\\data\\\xEF\xBB\xBF"
+        "a.iso";
     for (const TDigestAlgorithm algorithm : {TDigestAlgorithm::Crc32, TDigestAlgorithm::Md5}) {
         const std::string hex = algorithm == TDigestAlgorithm::Crc32 ? "cbf43926" : kMd5;
         const std::string sumsFile = algorithm == TDigestAlgorithm::Crc32
@@ -131,4 +133,62 @@ TEST(ChecksumWriter, TheSuggestedNameFollowsTheAlgorithms) {
     EXPECT_EQ(SuggestedChecksumFileName(
                   {{"a", TDigestAlgorithm::Sha256, kSha256}, {"b", TDigestAlgorithm::Md5, kMd5}}),
               "checksums.md5");
+}
+
+// A command's line goes to a file whose name it does not know, first or not: it must read back
+// as the file it came from in an .sfv file and in any other, its name looked up from the folder
+// the command ran in.
+TEST(ChecksumWriter, AStandaloneLineReadsBackAsItsFileWhereverItLands) {
+    const std::string folder = R"(C:\data)";
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        const char* typed;
+        TDigestAlgorithm algorithm;
+        std::string line;
+    } cases[] = {
+        {"plain.bin", TDigestAlgorithm::Crc32, "plain.bin CBF43926"},
+        {"plain.bin", TDigestAlgorithm::Md5, kMd5 + " *plain.bin"},
+        // A comment mark or a blank at the start: only the .sfv line loses it.
+        {";semi.bin", TDigestAlgorithm::Crc32, "CRC32 (;semi.bin) = cbf43926"},
+        {";semi.bin", TDigestAlgorithm::Md5, kMd5 + " *;semi.bin"},
+        {"#hash.bin", TDigestAlgorithm::Crc32, "CRC32 (#hash.bin) = cbf43926"},
+        {" lead.bin", TDigestAlgorithm::Crc32, "CRC32 ( lead.bin) = cbf43926"},
+        {" lead.bin", TDigestAlgorithm::Sha256, kSha256 + " * lead.bin"},
+        {"trail ", TDigestAlgorithm::Crc32, "CRC32 (trail ) = cbf43926"},
+        // Lines that another file's name would read as another form.
+        {"0123abcd x.bin", TDigestAlgorithm::Crc32, "CRC32 (0123abcd x.bin) = cbf43926"},
+        {"x 0123ABCD", TDigestAlgorithm::Md5, "MD5 (x 0123ABCD) = " + kMd5},
+        // A name that begins with U+FEFF would lose it as the first line of a file.
+        {"\xEF\xBB\xBF"
+         "bom.bin",
+         TDigestAlgorithm::Crc32, "CRC32 (" + bom + "bom.bin) = cbf43926"},
+        {"\xEF\xBB\xBF"
+         "bom.bin",
+         TDigestAlgorithm::Md5, kMd5 + " *" + bom + "bom.bin"},
+        // A name relative to another drive's current folder is written in full.
+        {"C:odd\\x", TDigestAlgorithm::Md5, kMd5 + R"( *C:\data\odd\x)"},
+        {"sub\\a (1).iso", TDigestAlgorithm::Md5, kMd5 + R"( *sub\a (1).iso)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string typed = c.typed;
+        const std::string fullName =
+            folder + "\\" + (typed.starts_with("C:") ? typed.substr(2) : typed);
+        const std::string hex = c.algorithm == TDigestAlgorithm::Crc32    ? "cbf43926"
+                                : c.algorithm == TDigestAlgorithm::Sha256 ? kSha256
+                                                                          : kMd5;
+        const TChecksumEntry entry{fullName, c.algorithm, hex};
+        const std::string line = StandaloneChecksumLine(entry, typed, folder);
+        EXPECT_EQ(line, c.line);
+        for (const char* file : {R"(C:\elsewhere\disc.sfv)", R"(C:\elsewhere\SUMS)"}) {
+            const TChecklist read = ReadChecklist(
+                line + "\r\n", file, [](std::string_view) { return std::string(); }, folder);
+            ASSERT_EQ(read.items.size(), 1u) << file;
+            EXPECT_EQ(read.items[0].fullName, fullName) << file;
+            EXPECT_EQ(read.items[0].algorithm, c.algorithm) << file;
+        }
+    }
+    EXPECT_THROW(
+        StandaloneChecksumLine({"C:\\data\\a\nb", TDigestAlgorithm::Md5, kMd5}, "a\nb", folder),
+        EUnwritableChecksumName);
 }

@@ -16,6 +16,7 @@
 #include "checksum/checksum_reader.h"
 #include "checksum/checksum_writer.h"
 #include "hashes/digests.h"
+#include "tests/support/hostile_names.h"
 
 namespace {
 
@@ -101,6 +102,41 @@ TEST(ChecksumFilesWithSumTools, SavedFilesVerifyWithTheToolsAndTheToolsFilesRead
                 EXPECT_EQ(checklist.items[i].expectedHex, entries[i].hex) << tool << mode;
             }
         }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The command line's lines, each written on its own for a name as typed in the folder, for
+// names whose usual line would read as a comment, another name or another form: md5sum -c and
+// the sha*sum -c tools verify every one, and the reader reads them back as the same files.
+TEST(ChecksumFilesWithSumTools, StandaloneLinesOfHostileNamesVerifyWithTheTools) {
+    char pattern[] = "/tmp/varrow-hostile-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir(pattern);
+    const std::vector<std::string>& names = kHostileNames;
+    for (const std::string& name : names)
+        std::ofstream(dir / name, std::ios::binary) << "content of " << name;
+    const std::string inDir = "cd '" + dir.string() + "' && ";
+    const std::string folder = R"(C:\data)";
+    for (TDigestAlgorithm algorithm : {TDigestAlgorithm::Md5, TDigestAlgorithm::Sha1,
+                                       TDigestAlgorithm::Sha256, TDigestAlgorithm::Sha512}) {
+        const std::string tool = ToolOf(algorithm);
+        std::string sums;
+        for (const std::string& name : names) {
+            const TChecksumEntry entry{folder + "\\" + name, algorithm,
+                                       DigestOf("content of " + name, algorithm)};
+            sums += StandaloneChecksumLine(entry, name, folder) + "\r\n";
+        }
+        // What a script's redirection makes of the lines, under a name of its choosing.
+        std::ofstream(dir / "sums", std::ios::binary) << sums;
+        std::string verified;
+        EXPECT_TRUE(RunShell(inDir + tool + " -c --strict sums 2>&1", verified))
+            << tool << ": " << verified;
+        const TChecklist read = ReadChecklist(
+            sums, "C:\\elsewhere\\sums", [](std::string_view) { return std::string(); }, folder);
+        ASSERT_EQ(read.items.size(), names.size()) << tool;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(read.items[i].fullName, folder + "\\" + names[i]) << tool;
     }
     std::filesystem::remove_all(dir);
 }

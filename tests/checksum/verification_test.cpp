@@ -53,7 +53,7 @@ TEST(Verification, EveryLineIsReportedInTheFilesOrderAndTheSummaryCountsAll) {
         Checklist(), files.Digester(),
         [&](const TChecklistItem& item, const TCheckResult& result) {
             lines.push_back(CheckNameLine(item));
-            lines.push_back(CheckResultLine(result));
+            lines.push_back(CheckResultLine(item, result));
             if (result.outcome == TCheckOutcome::Unopenable)
                 scriptLines.push_back("err " + ScriptUnopenedLine(item, result));
             scriptLines.push_back(ScriptCheckLine(item, result));
@@ -68,8 +68,8 @@ TEST(Verification, EveryLineIsReportedInTheFilesOrderAndTheSummaryCountsAll) {
                                                      R"(C:\d\gone md5)", R"(C:\d\sha sha256)"}));
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "1 行目", "読めない行: 形", R"(C:\d\same)", kMd5 + "  一致",
-                         R"(C:\d\changed)", kOtherMd5 + "  不一致", R"(C:\d\gone)",
-                         "開けません: 指定されたファイルが見つかりません", "5 行目",
+                         R"(C:\d\changed)", kOtherMd5 + "  不一致 (期待値 " + kMd5 + ")",
+                         R"(C:\d\gone)", "開けません: 指定されたファイルが見つかりません", "5 行目",
                          "読めない行: 長い", R"(\\far\s\x)", "開けません: 遠い", R"(C:\d\sha)",
                          kSha256 + "  一致", "9 行目", "読めない行: 名前"}));
     // Names as the lines give them.

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <utility>
 
 #include "cmdline/command_line.h"
+#include "cmdline/usage.h"
 #include "tests/support/moments.h"
 
 namespace {
@@ -80,14 +86,32 @@ TEST(ParseMomentWords, RefusesWhatNamesNoMomentButLeavesTheRangeToTheStamper) {
         const char* time;
         bool valid;
     } cases[] = {
-        {"2024/02/29 23:59:59", "", true}, {"2023/02/29", "", false},
-        {"2100/02/29", "", false},         {"2000/02/29", "", true},
-        {"2024/13/01", "", false},         {"2024/00/10", "", false},
-        {"2024/04/31", "", false},         {"2024/01/01", "24:00:00", false},
-        {"2024/01/01", "23:60", false},    {"2024/01/01", "12:00:60", false},
-        {"2024/01/01", "12:0", false},     {"2024/01/01 12:00:00x", "", false},
-        {"24/01/01", "", false},           {"2024-01-01", "", false},
-        {"2024/01/01", "12:00", true},     {"", "", false},
+        {"2024/02/29 23:59:59", "", true},
+        {"2023/02/29", "", false},
+        {"2100/02/29", "", false},
+        {"2000/02/29", "", true},
+        {"2024/13/01", "", false},
+        {"2024/00/10", "", false},
+        {"2024/04/31", "", false},
+        {"2024/01/01", "24:00:00", false},
+        {"2024/01/01", "23:60", false},
+        {"2024/01/01", "12:00:60", false},
+        {"2024/01/01 12:00:00x", "", false},
+        {"24/01/01", "", false},
+        {"2024/01/01", "12:00", true},
+        {"", "", false},
+        // The forms people type and pickers show.
+        {"2024-04-01 09:00:00", "", true},
+        {"2024-04-01T09:00:00", "", true},
+        {"2024-04-01", "09:00", true},
+        {"2024/4/1 9:5:7", "", true},
+        {"2024/01/01", "12:0", true},
+        {"2024-01-01", "", true},
+        {"2024-04/01", "", false},
+        {"2024/04/01T", "", false},
+        {"2024.04.01", "", false},
+        {"2024/01/01", "12:000", false},
+        {"2024/01/01T12:00", "13:00", false},
         {"1979/12/31 23:59:59", "", true},  // a moment, though no file date can hold it
         {"2108/01/01", "", true},
     };
@@ -130,7 +154,9 @@ TEST(ParseCommand, WordsThatMakeNoCommandSayWhy) {
         {{"/stamp", "2024/01/01 00:00:00"}, "ファイルが指定されていません"},
         {{"/stamp", "2024/01/01", "10:00:00"}, "ファイルが指定されていません"},
         {{"/stamp", "a.txt", "b.txt"},
-         "日時 \"a.txt\" が読めません。\"YYYY/MM/DD hh:mm:ss\" の形で指定してください"},
+         "日時 \"a.txt\" が読めません。次の形で指定してください: \"YYYY/MM/DD hh:mm:ss\"、"
+         "\"YYYY-MM-DD hh:mm:ss\"、\"YYYY-MM-DDThh:mm:ss\"、日付だけ (\"YYYY/MM/DD\"、その日の "
+         "0:00:00)。月・日・時・分・秒は 1 桁でもかまいません"},
         {{"/md4", "a.txt"}, "不明なスイッチです: /md4"},
         {{"/?", "a.txt"}, "/? のあとに余分な引数があります: a.txt"},
         {{"a.txt"},
@@ -139,6 +165,9 @@ TEST(ParseCommand, WordsThatMakeNoCommandSayWhy) {
         {{"/md5", "a.txt", "/q"}, "不明なスイッチです: /q"},
         {{"/stamp", "2024/01/01", "/recurs", "a.txt"}, "不明なスイッチです: /recurs"},
         {{"/check", "/recurse", "a.md5"}, "不明なスイッチです: /recurse"},
+        {{"/check", "--tag", "a.md5"}, "不明なスイッチです: --tag"},
+        {{"/md5", "--quiet", "a"}, "不明なスイッチです: --quiet"},
+        {{"/check", "/quiet"}, "チェックサムファイルが指定されていません"},
         {{"/stamp", "2024/01/01", "/times", "CX", "a.txt"}, kTimesLetters},
         {{"/stamp", "2024/01/01", "/times", "CC", "a.txt"}, kTimesLetters},
         {{"/stamp", "2024/01/01", "a.txt", "/times"}, kTimesLetters},
@@ -148,3 +177,95 @@ TEST(ParseCommand, WordsThatMakeNoCommandSayWhy) {
         EXPECT_EQ(UsageErrorOf(c.words), c.message) << c.words[0];
     }
 }
+
+TEST(ParseCommand, CheckTakesMd5sumsOptionsInEitherSpellingAnywhere) {
+    EXPECT_EQ(ParseCommand({"/check", "a.md5"}).checkOptions, TCheckOptions{});
+    const TCheckOptions all{true, true, true, true, true};
+    const TCommand ours = ParseCommand(
+        {"/check", "/QUIET", "a.md5", "/status", "/Strict", "/ignore-missing", "b.md5", "/warn"});
+    EXPECT_EQ(ours.checkOptions, all);
+    EXPECT_EQ(ours.names, (Words{"a.md5", "b.md5"}));
+    const TCommand gnu = ParseCommand(
+        {"/check", "--quiet", "--status", "--strict", "--ignore-missing", "--warn", "a.md5"});
+    EXPECT_EQ(gnu.checkOptions, all);
+    EXPECT_EQ(gnu.names, (Words{"a.md5"}));
+    EXPECT_EQ(ParseCommand({"/check", "--status", "a"}).checkOptions,
+              (TCheckOptions{false, true, false, false, false}));
+}
+
+namespace {
+
+bool IsAsciiAlnum(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+// The switches a text names: "/" or "--" at the start of a word, then letters, digits, "-" (and
+// "?" after "/"). "2024/04/01" and "sub/x.txt" hold no switch.
+std::set<std::string> SwitchesIn(std::string_view text) {
+    std::set<std::string> found;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t prefix = text.substr(i, 2) == "--" ? 2 : text[i] == '/' ? 1 : 0;
+        if (prefix == 0 ||
+            (i > 0 && (IsAsciiAlnum(text[i - 1]) ||
+                       std::string_view("/-.\\").find(text[i - 1]) != std::string_view::npos)))
+            continue;
+        std::size_t end = i + prefix;
+        while (end < text.size() && (IsAsciiAlnum(text[end]) || (text[end] == '?' && prefix == 1) ||
+                                     (text[end] == '-' && end > i + prefix)))
+            ++end;
+        if (end > i + prefix)
+            found.insert(std::string(text.substr(i, end - i)));
+        i = end;
+    }
+    return found;
+}
+
+// Whether the words parse with word taken as a switch, not as a name.
+bool TakesSwitch(const Words& words, const std::string& word) {
+    if (!UsageErrorOf(words).empty())
+        return false;
+    const Words names = ParseCommand(words).names;
+    return std::find(names.begin(), names.end(), word) == names.end();
+}
+
+std::string UsageText() {
+    std::string text;
+    for (std::string_view line : UsageLines())
+        text.append(line).append("\n");
+    return text;
+}
+
+}  // namespace
+
+// What /? names is what the parser takes, and the parser takes each of them in its place.
+TEST(Usage, NamesEverySwitchTheParserTakesAndNoOther) {
+    const std::set<std::string> accepted(AcceptedSwitches().begin(), AcceptedSwitches().end());
+    EXPECT_EQ(SwitchesIn(UsageText()), accepted);
+    for (const std::string& word : AcceptedSwitches()) {
+        const std::vector<Words> uses = {
+            {word},
+            {word, "a"},
+            {word, "2024/01/01", "a"},
+            {"/md5", word, "a"},
+            {"/check", word, "a"},
+            {"/stamp", "2024/01/01", word, "W", "a"},
+        };
+        EXPECT_TRUE(std::any_of(uses.begin(), uses.end(), [&word](const Words& words) {
+            return TakesSwitch(words, word);
+        })) << word;
+    }
+}
+
+// The help that ships beside the programs describes the same switches. Natively: under Wine the
+// sources' path is no Windows name.
+#ifndef _WIN32
+TEST(Usage, TheShippedHelpNamesEverySwitch) {
+    std::ifstream file(std::string(VARROW_SOURCE_DIR) + "/docs/使い方.txt", std::ios::binary);
+    ASSERT_TRUE(file) << "docs/使い方.txt";
+    const std::string help((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    const std::set<std::string> named = SwitchesIn(help);
+    for (const std::string& word : AcceptedSwitches())
+        EXPECT_TRUE(named.contains(word)) << word;
+}
+#endif

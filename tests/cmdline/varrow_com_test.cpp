@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cmdline_fixtures.h"
+#include "tests/cmdline/varrow_com_runs.h"
 #include "hashes/digests.h"
 #include "files/text_encoding.h"
 #include "files/system_error.h"
@@ -21,100 +22,6 @@
 #include "tests/support/memory_stream.h"
 #include "tests/support/odd_names.h"
 #include "tests/support/temp_dir.h"
-
-namespace {
-
-struct Outcome {
-    std::string out, err;
-    int exitCode = -1;
-};
-
-constexpr DWORD kDeadlineMs = 120'000;  // the machine may be busy; a hang still ends
-
-// The folder of the test program, where varrow.com and varrow.exe lie.
-std::string ProgramFolder() {
-    const std::string beside = BesideTheTests("x");
-    return beside.substr(0, beside.size() - 1);
-}
-
-// Starts a command line with the given working folder and standard handles (none given: the
-// caller's) and waits for its end; its exit code, or -1 when it did not end in time.
-int RunToEnd(std::wstring commandLine, const std::string& folder, HANDLE output = nullptr) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    if (output != nullptr) {
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = output;
-        startup.hStdError = output;
-    }
-    PROCESS_INFORMATION process{};
-    const std::wstring cwd = Utf8ToWide(folder);
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, output != nullptr, 0,
-                          nullptr, cwd.c_str(), &startup, &process)) {
-        ADD_FAILURE() << "cannot start: " << WideToUtf8(commandLine) << ": " << ::GetLastError();
-        return -1;
-    }
-    DWORD exitCode = static_cast<DWORD>(-1);
-    if (::WaitForSingleObject(process.hProcess, kDeadlineMs) == WAIT_OBJECT_0) {
-        ::GetExitCodeProcess(process.hProcess, &exitCode);
-    } else {
-        ADD_FAILURE() << "did not end: " << WideToUtf8(commandLine);
-        ::TerminateProcess(process.hProcess, 99);
-    }
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return static_cast<int>(exitCode);
-}
-
-// Runs "<program> <arguments>" from a batch file in folder; program is "varrow" (which cmd
-// resolves) or a name with its extension. Arguments are UTF-8 and reach cmd as typed.
-Outcome RunFromBatch(const TempDir& dir, const std::string& folder, const std::string& arguments,
-                     const std::string& program = "varrow") {
-    const std::string batch =
-        dir.File("run.cmd", "@\"" + ProgramFolder() + program + "\" %* >\"" + dir.Path("out.txt") +
-                                "\" 2>\"" + dir.Path("err.txt") + "\"\r\n@>\"" +
-                                dir.Path("rc.txt") + "\" echo %ERRORLEVEL%\r\n");
-    ::DeleteFileW(SystemPath(dir.Path("rc.txt")).c_str());
-    RunToEnd(L"cmd.exe /c \"\"" + Utf8ToWide(batch) + L"\" " + Utf8ToWide(arguments) + L"\"",
-             folder);
-    Outcome outcome{ContentOf(dir.Path("out.txt")), ContentOf(dir.Path("err.txt")), -1};
-    const std::string rc = ContentOf(dir.Path("rc.txt"));
-    if (!rc.empty())
-        outcome.exitCode = std::stoi(rc);
-    return outcome;
-}
-
-// The fixtures in a folder "files" of dir; returns that folder.
-std::string WriteFixtures(const TempDir& dir) {
-    const std::string folder = dir.Folder("files");
-    for (const CommandFixture& fixture : kCommandFixtures)
-        dir.File(std::string("files\\") + fixture.name, std::string(fixture.content));
-    return folder;
-}
-
-std::string WithCrlf(std::string_view lfText) {
-    std::string text;
-    for (char c : lfText) {
-        if (c == '\n')
-            text += '\r';
-        text += c;
-    }
-    return text;
-}
-
-// The digest md5sum gave for a fixture.
-std::string Md5sumOf(const std::string& name) {
-    const std::string_view sums = k_md5sum_output;
-    const std::size_t at = sums.find(" *" + name + "\n");
-    return at == std::string_view::npos || at < 32 ? "" : std::string(sums.substr(at - 32, 32));
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-}  // namespace
 
 TEST(CommandLine, DigestLinesAreWhatTheSumToolsAndSfvToolsWriteWithCrlf) {
     TempDir dir;
@@ -699,24 +606,118 @@ TEST(CommandLine, StampReachesTheNamedFilesTheMatchesAndNeverWhatALinkPointsTo) 
 TEST(CommandLine, TheCommandsOwnOutputFileIsPassedOverAndALogBeingWrittenIsRead) {
     TempDir dir;
     const std::string files = WriteFixtures(dir);
-    // cmd opens sums.md5 for the output before the command runs; the wildcard matches it.
-    const std::string batch =
-        dir.File("sums.cmd", "@cd /d \"" + files + "\"\r\n@\"" + ProgramFolder() +
-                                 "varrow\" /md5 * > sums.md5 2> errors.txt\r\n@>\"" +
-                                 dir.Path("rc.txt") + "\" echo %ERRORLEVEL%\r\n");
-    RunToEnd(L"cmd.exe /c \"\"" + Utf8ToWide(batch) + L"\"\"", files);
-    EXPECT_EQ(ContentOf(dir.Path("rc.txt")), "0\r\n");
-    // Not even the errors file, which matched too.
-    EXPECT_EQ(ContentOf(dir.Path("files\\sums.md5")), WithCrlf(k_md5sum_output));
-    EXPECT_EQ(ContentOf(dir.Path("files\\errors.txt")), "");
+    // cmd opens sums.md5 for the output before the command runs; the wildcard matches it, and so
+    // does the walk of the folder with /recurse.
+    for (const char* names : {"*", "/recurse .", ". /recurse"}) {
+        SCOPED_TRACE(names);
+        const std::string batch = dir.File(
+            "sums.cmd", "@cd /d \"" + files + "\"\r\n@\"" + ProgramFolder() + "varrow\" /md5 " +
+                            names + " > sums.md5 2> errors.txt\r\n@>\"" + dir.Path("rc.txt") +
+                            "\" echo %ERRORLEVEL%\r\n");
+        RunToEnd(L"cmd.exe /c \"\"" + Utf8ToWide(batch) + L"\"\"", files);
+        EXPECT_EQ(ContentOf(dir.Path("rc.txt")), "0\r\n");
+        // Not even the errors file, which matched too.
+        const std::string sums = ContentOf(dir.Path("files\\sums.md5"));
+        if (std::string(names) == "*") {
+            EXPECT_EQ(sums, WithCrlf(k_md5sum_output));
+        }
+        EXPECT_EQ(std::count(sums.begin(), sums.end(), '\n'),
+                  static_cast<long>(std::size(kCommandFixtures)));
+        EXPECT_FALSE(Contains(sums, "sums.md5") || Contains(sums, "errors.txt")) << sums;
+        EXPECT_EQ(ContentOf(dir.Path("files\\errors.txt")), "");
+        // So the list checks whole right away.
+        const Outcome checked = RunFromBatch(dir, files, "/check sums.md5");
+        EXPECT_EQ(checked.err, "");
+        EXPECT_EQ(checked.exitCode, 0);
+    }
 
-    // Another program writes a log and lets others read it.
+    // Another program writes a log and lets others read it: /md5 digests it, and /check reads
+    // it as /md5 did.
     const std::string log = dir.File("files\\log.txt", "abc");
     const HANDLE writer = ::CreateFileW(SystemPath(log).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     const Outcome outcome = RunFromBatch(dir, files, "/md5 log.txt");
+    dir.File("files\\log.md5", outcome.out);
+    const Outcome checked = RunFromBatch(dir, files, "/check log.md5");
     ::CloseHandle(writer);
     EXPECT_EQ(outcome.out, Md5sumOf("abc.txt") + " *log.txt\r\n");
     EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(checked.out, "log.txt: OK\r\n");
+    EXPECT_EQ(checked.err, "");
+    EXPECT_EQ(checked.exitCode, 0);
+}
+
+// md5sum names what it cannot read; a named link that /recurse does not enter is said the same
+// way, while a folder with nothing in it stands for nothing, as md5sum prints nothing for no
+// files.
+TEST(CommandLine, ANamedLinkThatIsNotEnteredIsSaidAndAnEmptyFolderIsNothing) {
+    TempDir dir;
+    const OddNames odd(dir, "odd");
+    dir.Folder("odd\\empty");
+    if (odd.folderLink.empty())
+        GTEST_SKIP() << "no link to a folder can be made here";
+    const std::string big = HexOf(odd.ContentOf("big.bin"), TDigestAlgorithm::Md5) + " *big.bin";
+    const struct {
+        std::string arguments;
+        std::string out, err;
+        int exitCode;
+    } cases[] = {
+        {"/md5 /recurse " + odd.folderLink, "", odd.folderLink + ": リンクなので中に入りません\r\n",
+         1},
+        {"/md5 " + odd.folderLink + " /recurse big.bin", big + "\r\n",
+         odd.folderLink + ": リンクなので中に入りません\r\n", 1},
+        {"/md5 /recurse empty", "", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome outcome = RunFromBatch(dir, odd.folder, c.arguments);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+    }
+}
+
+// As touch goes on past what it cannot change: inside a folder too, everything else is stamped,
+// and each failure is a line of its own.
+TEST(CommandLine, StampGoesOnPastEveryFailureInsideAFolderAndSaysEach) {
+    TempDir dir;
+    const std::string files = dir.Folder("files");
+    const std::string tree = dir.Folder("files\\tree");
+    const std::string sub = dir.Folder("files\\tree\\sub");
+    const std::string closed = dir.Folder("files\\tree\\closed");
+    const std::string a = dir.File("files\\tree\\a.txt", "abc");
+    const std::string held = dir.File("files\\tree\\b.txt", "abc");
+    const std::string c = dir.File("files\\tree\\sub\\c.txt", "abc");
+    const std::string d = dir.File("files\\tree\\z.txt", "abc");
+    const ULONGLONG before = UtcFileTime(2010, 5, 6, 7, 8, 10);
+    for (const std::string& path : {tree, sub, closed, a, held, c, d})
+        SetTimesOf(path, before);
+    SYSTEMTIME local{2024, 1, 1, 15, 10, 0, 0, 0}, utc;
+    ASSERT_TRUE(::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc));
+    const ULONGLONG stamped =
+        UtcFileTime(utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond);
+
+    const bool unlistable = SetFolderListable(closed, false);
+    Outcome outcome;
+    {
+        HeldOpen open(held);
+        outcome = RunFromBatch(dir, files, "/stamp 2024-01-15T10:00:00 /times W /recurse tree");
+    }
+    if (unlistable)
+        SetFolderListable(closed, true);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(Contains(outcome.err, held + "\". " + SystemErrorText(ERROR_SHARING_VIOLATION)))
+        << outcome.err;
+    // A folder that cannot be listed is said too (its own times may fail to be set with it).
+    if (unlistable) {
+        EXPECT_TRUE(Contains(outcome.err, closed + "\". ")) << outcome.err;
+        EXPECT_TRUE(Contains(outcome.err, "の中を読み込めません")) << outcome.err;
+    } else {
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    }
+    for (const std::string& path : {tree, sub, a, c, d})
+        EXPECT_EQ(TimesOf(path).write, stamped) << path;
+    EXPECT_EQ(TimesOf(held).write, before);
 }

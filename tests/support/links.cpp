@@ -116,3 +116,7 @@ bool MakeHardLink(const std::string& link, const std::string& target) {
     return ::CreateHardLinkW(SystemPath(link).c_str(), SystemPath(target).c_str(), nullptr) ||
            RunUnix("/bin/ln", "", {target, link});
 }
+
+bool SetFolderListable(const std::string& folder, bool listable) {
+    return RunUnix("/bin/chmod", listable ? "700" : "000", {folder});
+}

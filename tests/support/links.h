@@ -20,3 +20,7 @@ const char* MakeFileLink(const std::string& link, const std::string& target);
 
 // A second name of the same file.
 bool MakeHardLink(const std::string& link, const std::string& target);
+
+// Takes away (listable false) or gives back the owner's right to list a folder, through the Unix
+// side where this is Wine; false where it cannot.
+bool SetFolderListable(const std::string& folder, bool listable);
