@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::string_view kMetaTooLarge = "HEIF の meta ボックスが大きすぎて読めません";
-
 struct TBox {
     std::string_view type;
     std::uint64_t payload = 0;  // where its contents start, in the file
@@ -159,10 +157,7 @@ std::optional<TItemPlace> ItemPlace(std::string_view iloc, std::uint32_t itemId)
 
 // Nothing when the meta box lists no Exif item.
 std::optional<TTakenMoment> HeifTakenMoment(TFileBytes& file, const TBox& meta) {
-    const std::uint64_t metaLength = meta.end - meta.payload;
-    if (metaLength > kMaxPieceBytes && meta.end > file.Head().size())
-        throw ETakenMomentError(std::string(kMetaTooLarge));
-    const std::string_view metaBytes = NeedBytes(file, meta.payload, metaLength, meta.end);
+    const std::string_view metaBytes = NeedBytes(file, meta.payload, meta.end - meta.payload, meta.end);
     if (metaBytes.size() < 4)
         throw ETakenMomentError(std::string(kBrokenFile));
     const std::string_view children = metaBytes.substr(4);  // after the version and flags
