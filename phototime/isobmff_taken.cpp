@@ -157,7 +157,8 @@ std::optional<TItemPlace> ItemPlace(std::string_view iloc, std::uint32_t itemId)
 
 // Nothing when the meta box lists no Exif item.
 std::optional<TTakenMoment> HeifTakenMoment(TFileBytes& file, const TBox& meta) {
-    const std::string_view metaBytes = NeedBytes(file, meta.payload, meta.end - meta.payload, meta.end);
+    const std::string_view metaBytes =
+        NeedBytes(file, meta.payload, meta.end - meta.payload, meta.end);
     if (metaBytes.size() < 4)
         throw ETakenMomentError(std::string(kBrokenFile));
     const std::string_view children = metaBytes.substr(4);  // after the version and flags
