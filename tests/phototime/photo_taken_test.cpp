@@ -96,7 +96,7 @@ TEST(PhotoTaken, TheFirstDateTagPresentDecidesWithItsOwnZoneAndFraction) {
         {"a zone of blanks is none",
          {{0x9003, DateText("2024:02:29 00:00:00")}, {0x9011, "   :  "}},
          "2024-02-29 00:00:00/-/0"},
-        {"a fraction that is not digits is none; past seven digits dropped",
+        {"a fraction that is not digits is none, and another date's fraction is not taken",
          {{0x9003, DateText("2024-02-29 00:00:00")}, {0x9291, "12a"}, {0x9292, "123456789"}},
          "2024-02-29 00:00:00/-/0"},
         {"digits past the seventh are dropped",
@@ -296,6 +296,16 @@ TEST(PhotoTaken, TheMoovAtTheEndOfAnEightGibVideoIsReadInAFewSmallPieces) {
     EXPECT_EQ(PhotoTakenMoment(file).year, 2024);
     EXPECT_LE(video.reads, 4);
     EXPECT_LT(video.bytesRead, 100u);
+}
+
+TEST(PhotoTaken, AJpegOfMoreThanFourGibIsReadFromItsHeadAlone) {
+    TSparseFile photo;
+    photo.head = Jpeg(TiffBlock(false, {{0x9003, DateText("2024:01:02 12:34:56")}}));
+    photo.head.resize(kPhotoHeadBytes, '\0');
+    photo.size = (4ull << 30) + 1;
+    TFileBytes file = photo.Bytes();
+    EXPECT_EQ(PhotoTakenMoment(file), Moment(2024, 1, 2, 12, 34, 56));
+    EXPECT_EQ(photo.reads, 0);
 }
 
 TEST(PhotoTaken, ADateFartherThanTheReadsAllowIsOutOfReach) {
