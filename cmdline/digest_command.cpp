@@ -29,12 +29,11 @@ std::vector<TNamedItem> WithFolderContents(const std::vector<TNamedItem>& named,
         };
         for (TListedName& file : FilesToDigest(TStringList{item.path}, true, true)) {
             if (file.failed) {
-                const bool link = file.failed->message == LinkNotEnteredMessage(file.name);
-                files.push_back(
-                    {{},
-                     {},
-                     link ? LinkNotEnteredMessage(shown(file.name)) : file.failed->message,
-                     link});
+                files.push_back({{},
+                                 {},
+                                 file.linkNotEntered ? LinkNotEnteredMessage(shown(file.name))
+                                                     : file.failed->message,
+                                 file.linkNotEntered});
             } else if (!ownOutput.Reaches(file.name)) {
                 files.push_back({shown(file.name), std::move(file.name), {}});
             }

@@ -30,6 +30,7 @@ std::vector<TListedName> FilesToDigest(const TStrings& names, bool folderContent
             continue;
         }
         std::optional<TDigestOutcome> failed;
+        bool link = false;
         try {
             // A name that is no folder comes back as a file, to be opened as any other.
             std::vector<TWalkedObject> objects;
@@ -37,16 +38,17 @@ std::vector<TListedName> FilesToDigest(const TStrings& names, bool folderContent
             for (TWalkedObject& object : objects) {
                 // A link inside a folder is passed over as the walk's rule says; a link named
                 // itself would otherwise be silently nothing.
-                if (object.kind == TObjectKind::Link && object.name == names[i])
+                if (object.kind == TObjectKind::Link && object.name == names[i]) {
                     failed = OpenFailure(EFileError(LinkNotEnteredMessage(names[i])));
-                else if (object.kind == TObjectKind::File)
+                    link = true;
+                } else if (object.kind == TObjectKind::File)
                     files.push_back({std::move(object.name), std::nullopt});
             }
         } catch (const EFolderListError& e) {
             failed = OpenFailure(e);
         }
         if (failed) {
-            files.push_back({names[i], std::move(failed)});
+            files.push_back({names[i], std::move(failed), link});
             if (!goOn)
                 break;
         }

@@ -13,6 +13,8 @@
 struct TListedName {
     std::string name;
     std::optional<TDigestOutcome> failed;
+    // failed because the name is a link, which is never entered (LinkNotEnteredMessage)
+    bool linkNotEntered = false;
 };
 
 // Where the listing's lines go, in the names' order.
