@@ -24,6 +24,8 @@ class TfrmVarrow : public TForm {
     TDateTimePickerControl* DateTimePicker2;
     TButton* Button1;
     TButton* Button2;
+    // Stands in the pickers' place while the times come from elsewhere (日時の決め方).
+    TLabel* SourceLabel;
     TPanel* Panel2;
     TLabel* Label2;
     TMemo* memMD5Digest;
@@ -35,6 +37,7 @@ class TfrmVarrow : public TForm {
     void Button2Click(TObject* Sender);
     void Label5Click(TObject* Sender);
     void FileDrop2FileDrop(TObject* Sender, int Num, TStrings& Files, int X, int Y);
+    void ShowStampSource();
 
     // The clock the presets read; tests put their own in its place.
     LocalClock* Clock;

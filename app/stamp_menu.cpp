@@ -1,6 +1,7 @@
 #include "app/stamp_menu.h"
 
 #include "framework/open_dialog.h"
+#include "framework/text_prompt.h"
 #include "stamp/file_moment.h"
 #include "stamp/stamp_settings.h"
 #include "undo/undo_menu.h"
@@ -11,6 +12,7 @@ TStampMenu::TStampMenu(TForm& form, TDateTimePicker& datePicker, TDateTimePicker
       datePicker_(datePicker),
       timePicker_(timePicker),
       options_(LoadStampOptions()),
+      source_(LoadStampSource()),
       choices_(choices) {
     const auto timeItem = [this](const char* caption, bool StampTimes::*time) {
         return MenuCheck(
@@ -18,6 +20,17 @@ TStampMenu::TStampMenu(TForm& form, TDateTimePicker& datePicker, TDateTimePicker
             [this, time] { return options_.times.*time; },
             // The last chosen time stays: a drop that sets nothing would only seem to work.
             [this, time] { return !IsOnlyChosenTime(time); });
+    };
+    const auto sourceItem = [this](const char* caption, TStampSourceKind kind,
+                                   std::function<void()> choose = nullptr) {
+        return MenuRadio(
+            caption, choose ? std::move(choose) : [this, kind] { ChooseSource(kind); },
+            [this, kind] { return source_.kind == kind; });
+    };
+    const auto optionItem = [this](const char* caption, bool TStampSource::*option) {
+        return MenuCheck(
+            caption, [this, option] { ToggleSourceOption(option); },
+            [this, option] { return source_.*option; });
     };
     // clang-format off
     menu_ = TPopupMenu({
@@ -30,6 +43,17 @@ TStampMenu::TStampMenu(TForm& form, TDateTimePicker& datePicker, TDateTimePicker
                   [this] { return options_.folderContents; }),
         GoOnPastFailuresItem(choices_),
         MenuSeparator(),
+        MenuSubmenu("日時の決め方(&D)", {
+            sourceItem("ピッカーの日時(&P)", TStampSourceKind::Pickers),
+            sourceItem("ずらす(&S)...", TStampSourceKind::Shift, [this] { ChooseShift(); }),
+            sourceItem("撮影日時 (Exif)(&E)", TStampSourceKind::PhotoTaken),
+            sourceItem("ファイル名の日付(&N)", TStampSourceKind::NameDate),
+            sourceItem("別のファイルと同じ日時(&L)...", TStampSourceKind::ReferenceFile,
+                       [this] { ChooseReferenceFile(); }),
+            MenuSeparator(),
+            optionItem("撮影日時とファイル名の日付もずらす(&O)", &TStampSource::offsetDated),
+            optionItem("秒まで正確に(&X)", &TStampSource::exactSeconds),
+        }),
         MenuCommand("ファイルの日時を読み込む(&F)...", {}, [this] { ReadTimesFromFile(); }),
     });
     // clang-format on
@@ -60,4 +84,47 @@ void TStampMenu::ReadTimesFromFile() {
     const Moment written = LastWriteMomentOf(*name);
     datePicker_.Replace(written);
     timePicker_.Replace(written);
+}
+
+void TStampMenu::SaveSource() {
+    SaveStampSource(source_);
+    if (OnSourceChange)
+        OnSourceChange();
+}
+
+void TStampMenu::ChooseSource(TStampSourceKind kind) {
+    source_.kind = kind;
+    SaveSource();
+}
+
+void TStampMenu::ToggleSourceOption(bool TStampSource::*option) {
+    source_.*option = !(source_.*option);
+    SaveSource();
+}
+
+void TStampMenu::ChooseShift() {
+    const std::optional<std::string> typed = PromptForText(
+        &form_, "ずらす", "ずらす時間 (+1 02:30:00 で 1 日と 2 時間半あと、-0:52 で 52 分前):",
+        TimeOffsetText(source_.offset), [](const std::string& text) -> std::string {
+            try {
+                ParseTimeOffset(text);
+                return {};
+            } catch (const ETimeOffsetError& e) {
+                return e.Message();
+            }
+        });
+    if (!typed)
+        return;
+    source_.offset = ParseTimeOffset(*typed);
+    source_.kind = TStampSourceKind::Shift;
+    SaveSource();
+}
+
+void TStampMenu::ChooseReferenceFile() {
+    const std::optional<std::string> name = ChooseFileToOpen(form_.WindowHandle());
+    if (!name)
+        return;
+    source_.referenceFile = *name;
+    source_.kind = TStampSourceKind::ReferenceFile;
+    SaveSource();
 }

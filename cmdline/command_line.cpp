@@ -76,6 +76,12 @@ bool LooksLikeSwitch(std::string_view word) {
 
 constexpr std::string_view kRecurse = "/recurse";
 constexpr std::string_view kTimes = "/times";
+// /stamp's sources other than a moment: each file's own times shifted, its photo's taken time,
+// the date in its name, another file's times.
+constexpr std::string_view kShift = "/shift";
+constexpr std::string_view kExif = "/exif";
+constexpr std::string_view kName = "/name";
+constexpr std::string_view kReference = "/reference";
 
 // /check's options, each in its two spellings: ours, and md5sum's, which a script ported from
 // Linux uses.
@@ -143,6 +149,90 @@ std::vector<std::string> NamesFrom(const std::vector<std::string>& args, std::si
     return names;
 }
 
+// The words after "/stamp": a moment, or the source switches, then the names with /times and
+// /recurse anywhere among them.
+TCommand& ParseStamp(const std::vector<std::string>& args, TCommand& command) {
+    if (args.size() < 2)
+        throw EUsageError("日時が指定されていません");
+    std::size_t next = 1;
+    bool hasMoment = false;
+    if (!LooksLikeSwitch(args[1])) {
+        std::string_view time;
+        next = 2;
+        if (args.size() > 2 && LooksLikeTime(args[2])) {
+            time = args[2];
+            next = 3;
+        }
+        const std::optional<Moment> moment = ParseMomentWords(args[1], time);
+        if (!moment) {
+            throw EUsageError("日時 \"" + args[1] + (time.empty() ? "" : " ") + std::string(time) +
+                              "\" が読めません。次の形で指定してください: " + kMomentForms);
+        }
+        command.moment = *moment;
+        hasMoment = true;
+    }
+    TStampSource& source = command.stampSource;
+    // A moment typed on the command line is meant to the second.
+    source.exactSeconds = true;
+    bool shift = false;
+    int dated = 0;  // /exif, /name, /reference given
+    const auto value = [&](std::size_t i, const char* what) -> const std::string& {
+        if (i + 1 >= args.size())
+            throw EUsageError(args[i] + " のあとには" + what + "を続けてください");
+        return args[i + 1];
+    };
+    command.names = NamesFrom(args, next, "ファイル", [&](std::size_t i) -> std::size_t {
+        if (IsSwitch(args[i], kRecurse)) {
+            command.stampOptions.folderContents = true;
+            return 1;
+        }
+        if (IsSwitch(args[i], kExif) || IsSwitch(args[i], kName)) {
+            source.kind = IsSwitch(args[i], kExif) ? TStampSourceKind::PhotoTaken
+                                                   : TStampSourceKind::NameDate;
+            ++dated;
+            return 1;
+        }
+        if (IsSwitch(args[i], kReference)) {
+            source.kind = TStampSourceKind::ReferenceFile;
+            source.referenceFile = value(i, "日時を写すファイル");
+            ++dated;
+            return 2;
+        }
+        if (IsSwitch(args[i], kShift)) {
+            try {
+                source.offset = ParseTimeOffset(value(i, "ずらす時間 (+1 02:30:00、-0:52 など) "));
+            } catch (const ETimeOffsetError& e) {
+                throw EUsageError("/shift " + args[i + 1] + ": " + e.Message());
+            }
+            shift = true;
+            return 2;
+        }
+        if (!IsSwitch(args[i], kTimes))
+            return 0;
+        const std::optional<StampTimes> times =
+            i + 1 < args.size() ? StampTimesFromLetters(UpperAscii(args[i + 1])) : std::nullopt;
+        if (!times) {
+            throw EUsageError(
+                "/times のあとには C (作成日時)、W (更新日時)、A (アクセス日時) を"
+                "重ねずに 1 つ以上続けてください");
+        }
+        command.stampOptions.times = *times;
+        return 2;
+    });
+    if (dated > 1)
+        throw EUsageError("/exif、/name、/reference はどれか 1 つだけ指定してください");
+    if (hasMoment && (dated > 0 || shift))
+        throw EUsageError("日時と /shift、/exif、/name、/reference は一緒に指定できません");
+    if (source.kind == TStampSourceKind::ReferenceFile && shift)
+        throw EUsageError("/reference と /shift は一緒に指定できません");
+    if (!hasMoment && dated == 0 && !shift)
+        throw EUsageError("日時が指定されていません");
+    if (dated == 0 && shift)
+        source.kind = TStampSourceKind::Shift;
+    source.offsetDated = shift;
+    return command;
+}
+
 }  // namespace
 
 const char* const kMomentForms =
@@ -191,8 +281,15 @@ std::optional<Moment> ParseMomentWords(std::string_view date, std::string_view t
 
 const std::vector<std::string>& AcceptedSwitches() {
     static const std::vector<std::string> switches = [] {
-        std::vector<std::string> all = {"/?", "/check", "/stamp", std::string(kRecurse),
-                                        std::string(kTimes)};
+        std::vector<std::string> all = {"/?",
+                                        "/check",
+                                        "/stamp",
+                                        std::string(kRecurse),
+                                        std::string(kTimes),
+                                        std::string(kShift),
+                                        std::string(kExif),
+                                        std::string(kName),
+                                        std::string(kReference)};
         for (TDigestAlgorithm algorithm : kDigestAlgorithms)
             all.push_back(DigestSwitchOf(algorithm));
         for (const TCheckSwitch& option : kCheckSwitches) {
@@ -239,38 +336,7 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
     }
     if (IsSwitch(verb, "/stamp")) {
         command.kind = TCommandKind::Stamp;
-        if (args.size() < 2)
-            throw EUsageError("日時が指定されていません");
-        std::size_t next = 2;
-        std::string_view time;
-        if (args.size() > 2 && LooksLikeTime(args[2])) {
-            time = args[2];
-            next = 3;
-        }
-        const std::optional<Moment> moment = ParseMomentWords(args[1], time);
-        if (!moment) {
-            throw EUsageError("日時 \"" + args[1] + (time.empty() ? "" : " ") + std::string(time) +
-                              "\" が読めません。次の形で指定してください: " + kMomentForms);
-        }
-        command.moment = *moment;
-        command.names = NamesFrom(args, next, "ファイル", [&](std::size_t i) -> std::size_t {
-            if (IsSwitch(args[i], kRecurse)) {
-                command.stampOptions.folderContents = true;
-                return 1;
-            }
-            if (!IsSwitch(args[i], kTimes))
-                return 0;
-            const std::optional<StampTimes> times =
-                i + 1 < args.size() ? StampTimesFromLetters(UpperAscii(args[i + 1])) : std::nullopt;
-            if (!times) {
-                throw EUsageError(
-                    "/times のあとには C (作成日時)、W (更新日時)、A (アクセス日時) を"
-                    "重ねずに 1 つ以上続けてください");
-            }
-            command.stampOptions.times = *times;
-            return 2;
-        });
-        return command;
+        return ParseStamp(args, command);
     }
     if (LooksLikeSwitch(verb))
         throw EUsageError("不明なスイッチです: " + verb);

@@ -10,6 +10,7 @@
 #include "base/exceptions.h"
 #include "stamp/moment.h"
 #include "stamp/stamp_options.h"
+#include "stamp/stamp_source.h"
 
 // The words make no command. The message says what is wrong; the usage follows it.
 class EUsageError : public Exception {
@@ -32,10 +33,11 @@ struct TCheckOptions {
 struct TCommand {
     TCommandKind kind = TCommandKind::Usage;
     TDigestAlgorithm algorithm = TDigestAlgorithm::Md5;  // Digest
-    Moment moment = 0;                                   // Stamp
-    StampOptions stampOptions;                           // Stamp: /times, /recurse
-    bool folderContents = false;                         // Digest: /recurse
-    TCheckOptions checkOptions;                          // Check
+    Moment moment = 0;                                   // Stamp, with the source Pickers
+    TStampSource stampSource;     // Stamp: /shift, /exif, /name, /reference, or the moment
+    StampOptions stampOptions;    // Stamp: /times, /recurse
+    bool folderContents = false;  // Digest: /recurse
+    TCheckOptions checkOptions;   // Check
     // Files or patterns (Digest, Stamp), checksum files (Check), in the order given.
     std::vector<std::string> names;
 };
@@ -44,8 +46,9 @@ struct TCommand {
 // are matched without regard to case. A word that looks like a switch ("/" and letters, digits
 // or "-" only, or GNU's "--" and the same) and is none of the command's is an
 // unknown switch; any other word is a name, even one that starts with "/", since "/dir/file" and
-// "/file.txt" are names Windows accepts. /stamp takes /times LETTERS and /recurse anywhere after
-// its moment, the digest commands take /recurse anywhere, /check takes md5sum -c's options
+// "/file.txt" are names Windows accepts. /stamp takes a moment, or instead of it /shift OFFSET,
+// /exif or /name (either also with /shift) or /reference FILE, and /times LETTERS and /recurse
+// anywhere after that, the digest commands take /recurse anywhere, /check takes md5sum -c's options
 // (TCheckOptions) anywhere, in either spelling. Raises EUsageError.
 TCommand ParseCommand(const std::vector<std::string>& args);
 

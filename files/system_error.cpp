@@ -26,3 +26,7 @@ std::string FullPathName(const std::string& name) {
 std::string FileErrorMessage(const std::string& name, DWORD code, const char* ending) {
     return "ファイル \"" + FullPathName(name) + "\". " + SystemErrorText(code) + " " + ending;
 }
+
+std::string FileReasonMessage(const std::string& name, std::string_view reason) {
+    return "ファイル \"" + FullPathName(name) + "\". " + std::string(reason);
+}

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 // The system message for code as UTF-8, with trailing blanks, control characters and full
 // stops removed; empty when the system has no text for it.
@@ -15,3 +16,6 @@ std::string FullPathName(const std::string& name);
 
 // "ファイル "<full path>". <system text> <ending>", the shape of every file error the user sees.
 std::string FileErrorMessage(const std::string& name, DWORD code, const char* ending);
+
+// "ファイル "<full path>". <reason>": the same shape for a reason of this program's own.
+std::string FileReasonMessage(const std::string& name, std::string_view reason);

@@ -336,8 +336,11 @@ void TForm::WndProc(TMessage& m) {
                     button->Click();
                 return;
             }
-            if (m.LParam == 0 && LOWORD(m.WParam) == IDCANCEL)
-                return;  // Escape closes nothing
+            if (m.LParam == 0 && LOWORD(m.WParam) == IDCANCEL) {
+                if (cancelButton_ != nullptr)
+                    cancelButton_->Click();
+                return;  // otherwise Escape closes nothing
+            }
             break;
         case DM_GETDEFID:
             if (TButton* button = DefaultButton())

@@ -29,6 +29,8 @@ class TForm : public TWinControl {
     void SetContextHelp(bool help) { contextHelp_ = help; }
     // The form's first Show maximises it (its normal place and size stay for the restore).
     void SetShowMaximized(bool maximized) { showMaximized_ = maximized; }
+    // The button Escape presses, as a dialog's キャンセル; without one Escape closes nothing.
+    void SetCancelButton(TButton* button) { cancelButton_ = button; }
     // The control that has the focus when the form is shown.
     void SetActiveControl(TWinControl* control) { activeControl_ = control; }
     // An item added at the end of the window's system menu (Alt+Space), after a separator.
@@ -80,6 +82,7 @@ class TForm : public TWinControl {
     void Paint();
     void AddHints();
     HWND FocusedChild() const;
+    TButton* cancelButton_ = nullptr;
     // The button Enter presses, or nullptr.
     TButton* DefaultButton() const;
     void FocusControl(HWND control);

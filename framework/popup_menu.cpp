@@ -22,7 +22,10 @@ bool Enabled(const TMenuItem& item) {
     return !item.enabled || item.enabled();
 }
 
-void AppendItem(HMENU menu, const TMenuItem& item, UINT id) {
+void AppendItems(HMENU menu, const std::vector<TMenuItem>& items,
+                 std::vector<const TMenuItem*>& byId);
+
+void AppendItem(HMENU menu, const TMenuItem& item, std::vector<const TMenuItem*>& byId) {
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     std::wstring text;
@@ -37,10 +40,32 @@ void AppendItem(HMENU menu, const TMenuItem& item, UINT id) {
         info.fType = MFT_STRING | (item.radio ? MFT_RADIOCHECK : 0);
         info.fState = (Enabled(item) ? MFS_ENABLED : MFS_GRAYED) |
                       (item.checked && item.checked() ? MFS_CHECKED : MFS_UNCHECKED);
-        info.wID = id;
         info.dwTypeData = text.data();
+        if (item.submenu.empty()) {
+            byId.push_back(&item);
+            info.wID = static_cast<UINT>(byId.size());
+        } else {
+            // Destroyed with the menu it belongs to.
+            info.fMask |= MIIM_SUBMENU;
+            info.hSubMenu = ::CreatePopupMenu();
+            AppendItems(info.hSubMenu, item.submenu, byId);
+        }
     }
     ::InsertMenuItemW(menu, ::GetMenuItemCount(menu), TRUE, &info);
+}
+
+void AppendItems(HMENU menu, const std::vector<TMenuItem>& items,
+                 std::vector<const TMenuItem*>& byId) {
+    for (const TMenuItem& item : items)
+        AppendItem(menu, item, byId);
+}
+
+void AddShortcutsOf(const std::vector<TMenuItem>& items, TShortcutList& shortcuts) {
+    for (const TMenuItem& item : items) {
+        if (item.shortcut && item.onClick)
+            shortcuts.Add(item.shortcut, item.onClick, item.enabled);
+        AddShortcutsOf(item.submenu, shortcuts);
+    }
 }
 
 }  // namespace
@@ -49,25 +74,23 @@ void TPopupMenu::Popup(HWND owner, POINT screen) const {
     UniqueMenu menu;
     if (menu.Get() == nullptr)
         return;
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        AppendItem(menu.Get(), items_[i], static_cast<UINT>(i + 1));
+    // Menu ids count the items that run something, submenus' included, from 1.
+    std::vector<const TMenuItem*> byId;
+    AppendItems(menu.Get(), items_, byId);
     // The choice comes back here rather than as WM_COMMAND, so the handler runs with the menu
     // gone and its error reaches the caller.
     const auto chosen = static_cast<std::size_t>(::TrackPopupMenu(
         menu.Get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
         screen.x, screen.y, 0, owner, nullptr));
-    if (chosen == 0 || chosen > items_.size())
+    if (chosen == 0 || chosen > byId.size())
         return;
-    const TMenuItem& item = items_[chosen - 1];
+    const TMenuItem& item = *byId[chosen - 1];
     if (item.onClick && Enabled(item))
         item.onClick();
 }
 
 void TPopupMenu::AddShortcutsTo(TShortcutList& shortcuts) const {
-    for (const TMenuItem& item : items_) {
-        if (item.shortcut && item.onClick)
-            shortcuts.Add(item.shortcut, item.onClick, item.enabled);
-    }
+    AddShortcutsOf(items_, shortcuts);
 }
 
 POINT ContextMenuPoint(HWND control, LPARAM lParam) {

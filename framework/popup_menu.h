@@ -20,6 +20,8 @@ struct TMenuItem {
     // When given, the caption shown instead, asked afresh each time the menu opens: an item that
     // names what it acts on ("元に戻す(&U): 一覧の消去").
     std::function<std::string()> currentCaption;
+    // When not empty, the item opens these as a menu of their own.
+    std::vector<TMenuItem> submenu = {};
 };
 
 // The rows of a table, by kind.
@@ -52,6 +54,11 @@ inline TMenuItem MenuRadio(std::string caption, std::function<void()> onClick,
 }
 inline TMenuItem MenuSeparator() {
     return {"", {}, nullptr, nullptr, nullptr, false, nullptr};
+}
+inline TMenuItem MenuSubmenu(std::string caption, std::vector<TMenuItem> items) {
+    TMenuItem item = MenuCommand(std::move(caption), {}, nullptr);
+    item.submenu = std::move(items);
+    return item;
 }
 
 class TPopupMenu {

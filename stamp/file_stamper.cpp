@@ -6,42 +6,9 @@
 #include "files/system_error.h"
 #include "stamp/stamp_plan.h"
 
-bool LocalTimeToUtc(const SYSTEMTIME& local, const DYNAMIC_TIME_ZONE_INFORMATION& zone,
-                    SYSTEMTIME& utc) {
-    // The rule of the local time's own year, where the system keeps one for the zone; the
-    // zone's current rule otherwise. (TzSpecificLocalTimeToSystemTimeEx does the same, but some
-    // systems that run this program lack it.)
-    TIME_ZONE_INFORMATION yearZone = {};
-    if (!::GetTimeZoneInformationForYear(
-            local.wYear, const_cast<DYNAMIC_TIME_ZONE_INFORMATION*>(&zone), &yearZone)) {
-        yearZone.Bias = zone.Bias;
-        yearZone.StandardDate = zone.StandardDate;
-        yearZone.StandardBias = zone.StandardBias;
-        yearZone.DaylightDate = zone.DaylightDate;
-        yearZone.DaylightBias = zone.DaylightBias;
-    }
-    return ::TzSpecificLocalTimeToSystemTime(&yearZone, &local, &utc);
-}
-
-DWORD SetAllFileTimes(HANDLE file, std::uint32_t packedDate, StampTimes times) {
-    // Some implementations of DosDateTimeToFileTime accept a day 0 or a month 13 and yield a
-    // time nobody asked for; such a value sets nothing.
-    if (!IsValidPackedFileDate(packedDate))
-        return ERROR_INVALID_PARAMETER;
-    DYNAMIC_TIME_ZONE_INFORMATION zone;
-    if (::GetDynamicTimeZoneInformation(&zone) == TIME_ZONE_ID_INVALID)
-        return ::GetLastError();
-    FILETIME local, utc;
-    SYSTEMTIME localParts, utcParts;
-    if (!::DosDateTimeToFileTime(HIWORD(packedDate), LOWORD(packedDate), &local) ||
-        !::FileTimeToSystemTime(&local, &localParts) ||
-        !LocalTimeToUtc(localParts, zone, utcParts) || !::SystemTimeToFileTime(&utcParts, &utc) ||
-        // A time given as null is left exactly as it is.
-        !::SetFileTime(file, times.creation ? &utc : nullptr, times.lastAccess ? &utc : nullptr,
-                       times.lastWrite ? &utc : nullptr)) {
-        return ::GetLastError();
-    }
-    return 0;
+DWORD WriteFileTimes(HANDLE file, const FILETIME* creation, const FILETIME* lastAccess,
+                     const FILETIME* lastWrite) {
+    return ::SetFileTime(file, creation, lastAccess, lastWrite) ? 0 : ::GetLastError();
 }
 
 namespace {
@@ -52,37 +19,35 @@ EFileTimeError TimesUnreadable(const StampItem& item, DWORD code = ::GetLastErro
 
 }  // namespace
 
-std::uint32_t PackStampMoment(Moment moment) {
-    const std::uint32_t packed = PackFileDate(moment);
-    if (packed == 0) {
-        throw EStampRangeError(
-            "ファイルの日付に設定できるのは 1980/01/01 から 2107/12/31 までの日時です");
-    }
-    return packed;
-}
-
 namespace {
 
 // Stamps one object of the plan, or raises why it could not be stamped.
 class TObjectStamper {
   public:
-    TObjectStamper(std::uint32_t packedDate, StampTimes times, TStampRecord* record,
+    TObjectStamper(TObjectTimes& given, StampTimes times, TStampRecord* record,
                    FileTimeWriter writeTimes)
-        : packedDate_(packedDate), times_(times), record_(record), writeTimes_(writeTimes) {}
+        : given_(given), times_(times), record_(record), writeTimes_(writeTimes) {}
 
     void Stamp(const StampItem& item) {
         const UniqueFileHandle file = OpenForStamping(item);
         if (!file)
             return;
         StampedObject stamped{item, times_, {}, {}, {}};
+        // Before the source reads the file, so that undo gives back the times it had.
         if (record_ != nullptr) {
             stamped.identity = IdentityOfHandle(file.Get());
             if (!ReadStampedTimes(file.Get(), stamped.before))
                 throw TimesUnreadable(item);
-            if (!std::exchange(recordStarted_, true))
-                record_->Clear();
         }
-        const DWORD code = writeTimes_(file.Get(), packedDate_, times_);
+        const TNewTimes newTimes = given_.TimesFor(item, file.Get());
+        if (record_ != nullptr && !std::exchange(recordStarted_, true))
+            record_->Clear();
+        const FILETIME creation = FileTimeOf(newTimes.creation),
+                       lastAccess = FileTimeOf(newTimes.lastAccess),
+                       lastWrite = FileTimeOf(newTimes.lastWrite);
+        const DWORD code = writeTimes_(file.Get(), times_.creation ? &creation : nullptr,
+                                       times_.lastAccess ? &lastAccess : nullptr,
+                                       times_.lastWrite ? &lastWrite : nullptr);
         if (record_ != nullptr) {
             // As the file system keeps them (a FAT volume rounds), so that undo can tell whether
             // anything changed them since. Unread, they stay the times before, and undo leaves
@@ -97,10 +62,11 @@ class TObjectStamper {
         }
         if (code != 0)
             throw EFileTimeError(FileErrorMessage(item.name, code, "の日付を設定できません"));
+        given_.Given(item, newTimes);
     }
 
   private:
-    std::uint32_t packedDate_;
+    TObjectTimes& given_;
     StampTimes times_;
     TStampRecord* record_;
     FileTimeWriter writeTimes_;
@@ -163,10 +129,10 @@ void StampGoingOn(const TStrings& names, const StampOptions& options, TObjectSta
 
 }  // namespace
 
-void StampObjects(const TStrings& names, std::uint32_t packedDate, const StampOptions& options,
+void StampObjects(const TStrings& names, TObjectTimes& times, const StampOptions& options,
                   TStampRecord* record, TProgress& progress, FileTimeWriter writeTimes,
                   const StampFailureListener& onEachFailure) {
-    TObjectStamper stamper(packedDate, options.times, record, writeTimes);
+    TObjectStamper stamper(times, options.times, record, writeTimes);
     if (options.goOnPastFailures) {
         StampGoingOn(names, options, stamper, progress, onEachFailure);
         return;
@@ -181,7 +147,8 @@ void StampObjects(const TStrings& names, std::uint32_t packedDate, const StampOp
 
 void StampFiles(const TStrings& files, const TDateTimePicker& datePicker,
                 TDateTimePicker& timePicker, FileTimeWriter writeTimes, TProgress& progress,
-                const StampOptions& options, TStampRecord* record) {
-    const std::uint32_t packed = PackStampMoment(ComposeStampMoment(datePicker, timePicker));
-    StampObjects(files, packed, options, record, progress, writeTimes);
+                const StampOptions& options, TStampRecord* record, const TStampSource& source) {
+    const std::unique_ptr<TObjectTimes> times =
+        ObjectTimesFor(source, ComposeStampMoment(datePicker, timePicker), options);
+    StampObjects(files, *times, options, record, progress, writeTimes);
 }

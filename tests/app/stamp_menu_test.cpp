@@ -11,6 +11,7 @@
 #include "files/system_error.h"
 #include "files/text_encoding.h"
 #include "stamp/moment.h"
+#include "tests/support/fixture_resource.h"
 #include "tests/support/gui.h"
 #include "tests/support/main_window_test.h"
 #include "tests/support/moments.h"
@@ -19,17 +20,21 @@
 namespace {
 
 void ClearStampSettings() {
-    for (const wchar_t* name : {L"StampTimes", L"StampFolderContents", L"GoOnPastFailures"})
+    for (const wchar_t* name :
+         {L"StampTimes", L"StampFolderContents", L"GoOnPastFailures", L"StampSource", L"StampShift",
+          L"StampShiftDated", L"StampExactSeconds", L"StampReference"})
         ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Varrow", name);
 }
 
+// clang-format off
 const std::vector<ShownMenuItem> kDefaultMenu = {
     {"元に戻す(&U)\tCtrl+Z", MF_GRAYED},    {"", MF_SEPARATOR},
     {"作成日時(&C)", MF_CHECKED},           {"更新日時(&W)", MF_CHECKED},
     {"アクセス日時(&A)", MF_CHECKED},       {"フォルダーの中も変更(&R)", 0},
     {"エラーがあっても続ける(&E)", 0},      {"", MF_SEPARATOR},
-    {"ファイルの日時を読み込む(&F)...", 0},
+    {"日時の決め方(&D)", 0},                {"ファイルの日時を読み込む(&F)...", 0},
 };
+// clang-format on
 
 // 2024-02-29 12:00 in Berlin's winter.
 const ULONGLONG kStamped = UtcFileTime(2024, 2, 29, 11, 0, 0);
@@ -91,6 +96,44 @@ class StampMenuTest : public MainWindowTest {
         RunLoopUntil([&] { return closed && FindThreadDialog() == nullptr; }, 15000);
         RunLoopUntilIdle();
         return title;
+    }
+
+    // Chooses ずらす... in 日時の決め方 and answers its dialog with each text in turn, pressing
+    // Enter after each as the user does. Returns the dialog's title, empty when none opened.
+    std::string ShiftBy(std::vector<std::string> texts) {
+        bool pressed = false;
+        std::string title;
+        std::size_t answered = 0;
+        WhileModal inMenuThenDialog([&] {
+            if (!pressed) {
+                if (OpenMenuWindow() == nullptr)
+                    return false;
+                SendKeys('D');
+                SendKeys('S');
+                pressed = true;
+                return false;
+            }
+            HWND dialog = ::GetActiveWindow();
+            HWND edit = ::FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+            if (dialog == form->WindowHandle() || edit == nullptr)
+                return false;
+            title = WindowText(dialog);
+            ::SetWindowTextW(edit, Utf8ToWide(texts[answered]).c_str());
+            SendKeys(VK_RETURN);
+            return ++answered == texts.size();
+        });
+        SendRightClick(form->Panel1->WindowHandle());
+        RunLoopUntil(
+            [&] { return answered == texts.size() && ::GetActiveWindow() == form->WindowHandle(); },
+            15000);
+        RunLoopUntilIdle();
+        return title;
+    }
+    bool ShowsPickers() const { return ::IsWindowVisible(form->DateTimePicker1->WindowHandle()); }
+    std::string SourceShown() const {
+        return ::IsWindowVisible(form->SourceLabel->WindowHandle())
+                   ? WindowText(form->SourceLabel->WindowHandle())
+                   : std::string();
     }
 
     TempDir dir;
@@ -295,4 +338,53 @@ TEST_F(StampMenuTest, ALongFolderWalkStopsOnEscAndTheUndoRestoresWhatItStamped) 
     for (std::size_t i = 0; i < files.size(); ++i)
         ASSERT_EQ(TimesOf(files[i]).write, before[i].write) << files[i];
     EXPECT_EQ(TimesOf(root).write, kOld.write);
+}
+
+TEST_F(StampMenuTest, TheSourcesChosenInTheMenuStampEachFileWithItsOwnTimeAndUndoTakesThemBack) {
+    EXPECT_EQ(RightClickAndPress(form->Panel1->WindowHandle(), {'D', 'E'}).size(),
+              kDefaultMenu.size());
+    EXPECT_FALSE(ShowsPickers());
+    EXPECT_EQ(SourceShown(), "撮影日時 (Exif)");
+    // exiftool wrote 2024:01:02 12:34:56 +09:00 and the sub-second 123 into it.
+    const std::string photo = dir.File("original.jpg", FixtureResource(L"PHOTO_ORIGINAL_JPG"));
+    SetTimesOf(photo, kOld);
+    DropOnStampPanel({photo});
+    EXPECT_TIMES(photo, StampTest::All(UtcFileTime(2024, 1, 2, 3, 34, 56) + 1'230'000));
+    SendKeys('Z', {VK_CONTROL});
+    RunLoopUntilIdle();
+    EXPECT_TIMES(photo, kOld);
+
+    // A file without a date stops the drop with its reason, as any failure does.
+    const std::string undated = dir.File("undated.png", FixtureResource(L"PHOTO_UNDATED_PNG"));
+    SetTimesOf(undated, kOld);
+    {
+        RecordedBoxes boxes;
+        DropOnStampPanel({undated});
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, "ファイル \"" + undated + "\". 撮影日時がありません.");
+    }
+    EXPECT_TIMES(undated, kOld);
+
+    // An offset the dialog refuses keeps it up with what was typed; a good one is kept.
+    {
+        RecordedBoxes boxes;
+        EXPECT_EQ(ShiftBy({"52 分", "-0:52"}), "ずらす");
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+    }
+    EXPECT_EQ(SourceShown(), "−0:52 ずつずらす");
+    Restart();
+    EXPECT_EQ(SourceShown(), "−0:52 ずつずらす") << "kept for the next start";
+    DropOnStampPanel({photo});
+    const ULONGLONG kOffset = 52ULL * 60 * 10'000'000;
+    EXPECT_TIMES(photo,
+                 (FileTimes{kOld.creation - kOffset, kOld.access - kOffset, kOld.write - kOffset}));
+    SendKeys('Z', {VK_CONTROL});
+    RunLoopUntilIdle();
+    EXPECT_TIMES(photo, kOld);
+
+    RightClickAndPress(form->Panel1->WindowHandle(), {'D', 'P'});
+    EXPECT_TRUE(ShowsPickers());
+    EXPECT_EQ(SourceShown(), "");
+    DropOnStampPanel({photo});
+    EXPECT_TIMES(photo, StampTest::All(kStamped));
 }

@@ -12,6 +12,7 @@
 #include "files/file_stream.h"
 #include "files/system_error.h"
 #include "files/text_encoding.h"
+#include "tests/support/fixture_resource.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -19,24 +20,14 @@ namespace {
 const std::string kCafe = "caf\xC3\xA9 \xF0\x9F\x98\x80.txt";  // outside code page 932
 const std::string kHyouji = "\xE8\xA1\xA8\xE7\xA4\xBA.txt";    // 表示.txt
 
-std::string Resource(const wchar_t* name) {
-    const HRSRC found = ::FindResourceW(nullptr, name, MAKEINTRESOURCEW(10));  // RT_RCDATA
-    if (!found) {
-        ADD_FAILURE() << "no fixture " << WideToUtf8(name);
-        return {};
-    }
-    const char* bytes = static_cast<const char*>(::LockResource(::LoadResource(nullptr, found)));
-    return std::string(bytes, ::SizeofResource(nullptr, found));
-}
-
 // The files GNU's tools described, in the folder dir.
 void WriteFixtureData(const TempDir& dir) {
     dir.Folder("sub");
-    dir.File("a.txt", Resource(L"FIXTURE_A_TXT"));
-    dir.File("sub\\b.bin", Resource(L"FIXTURE_B_BIN"));
-    dir.File(kCafe, Resource(L"FIXTURE_CAFE_TXT"));
-    dir.File(kHyouji, Resource(L"FIXTURE_HYOUJI_TXT"));
-    dir.File("empty", Resource(L"FIXTURE_EMPTY"));
+    dir.File("a.txt", FixtureResource(L"FIXTURE_A_TXT"));
+    dir.File("sub\\b.bin", FixtureResource(L"FIXTURE_B_BIN"));
+    dir.File(kCafe, FixtureResource(L"FIXTURE_CAFE_TXT"));
+    dir.File(kHyouji, FixtureResource(L"FIXTURE_HYOUJI_TXT"));
+    dir.File("empty", FixtureResource(L"FIXTURE_EMPTY"));
 }
 
 struct Verified {

@@ -80,6 +80,42 @@ TEST(ParseCommand, StampOptionsGoAnywhereAfterTheMoment) {
     EXPECT_EQ(chosen.names, (Words{"a", "b"}));
 }
 
+TEST(ParseCommand, StampTakesASourceInsteadOfAMoment) {
+    struct Case {
+        Words words;
+        TStampSourceKind kind;
+        std::int64_t offsetSeconds;
+        bool offsetDated;
+        std::string reference;
+    } cases[] = {
+        {{"/stamp", "/shift", "-0:52", "a.jpg"}, TStampSourceKind::Shift, -52 * 60, true, ""},
+        {{"/stamp", "/EXIF", "/recurse", "photos"}, TStampSourceKind::PhotoTaken, 0, false, ""},
+        {{"/stamp", "/exif", "a.jpg", "/shift", "+9:00"},
+         TStampSourceKind::PhotoTaken,
+         9 * 3600,
+         true,
+         ""},
+        {{"/stamp", "/name", "a.jpg"}, TStampSourceKind::NameDate, 0, false, ""},
+        {{"/stamp", "/reference", "r.txt", "a.jpg"},
+         TStampSourceKind::ReferenceFile,
+         0,
+         false,
+         "r.txt"},
+        {{"/stamp", "2024/01/01", "a.jpg"}, TStampSourceKind::Pickers, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        const TCommand command = ParseCommand(c.words);
+        EXPECT_EQ(command.stampSource.kind, c.kind) << c.words[1];
+        EXPECT_EQ(command.stampSource.offset.seconds, c.offsetSeconds) << c.words[1];
+        EXPECT_EQ(command.stampSource.offsetDated, c.offsetDated) << c.words[1];
+        EXPECT_EQ(command.stampSource.referenceFile, c.reference) << c.words[1];
+        // A typed moment means its second, odd or not.
+        EXPECT_TRUE(command.stampSource.exactSeconds);
+        EXPECT_EQ(command.names.size(), 1u) << c.words[1];
+    }
+    EXPECT_TRUE(ParseCommand({"/stamp", "/exif", "/recurse", "p"}).stampOptions.folderContents);
+}
+
 TEST(ParseMomentWords, RefusesWhatNamesNoMomentButLeavesTheRangeToTheStamper) {
     struct Case {
         const char* date;
@@ -172,6 +208,15 @@ TEST(ParseCommand, WordsThatMakeNoCommandSayWhy) {
         {{"/stamp", "2024/01/01", "/times", "CC", "a.txt"}, kTimesLetters},
         {{"/stamp", "2024/01/01", "a.txt", "/times"}, kTimesLetters},
         {{"/stamp", "2024/01/01", "/recurse"}, "ファイルが指定されていません"},
+        {{"/stamp", "/recurse", "a.txt"}, "日時が指定されていません"},
+        {{"/stamp", "2024/01/01", "/exif", "a.txt"},
+         "日時と /shift、/exif、/name、/reference は一緒に指定できません"},
+        {{"/stamp", "/exif", "/name", "a.txt"},
+         "/exif、/name、/reference はどれか 1 つだけ指定してください"},
+        {{"/stamp", "/reference", "r.txt", "/shift", "1:00", "a.txt"},
+         "/reference と /shift は一緒に指定できません"},
+        {{"/stamp", "/exif", "a.txt", "/shift"},
+         "/shift のあとにはずらす時間 (+1 02:30:00、-0:52 など) を続けてください"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(UsageErrorOf(c.words), c.message) << c.words[0];
@@ -249,6 +294,7 @@ TEST(Usage, NamesEverySwitchTheParserTakesAndNoOther) {
             {"/md5", word, "a"},
             {"/check", word, "a"},
             {"/stamp", "2024/01/01", word, "W", "a"},
+            {"/stamp", word, "+1:00", "a"},
         };
         EXPECT_TRUE(std::any_of(uses.begin(), uses.end(), [&word](const Words& words) {
             return TakesSwitch(words, word);

@@ -291,6 +291,36 @@ TEST(CommandLine, StampRefusesAMomentOutOfRangeAndTouchesNoFile) {
     }
 }
 
+TEST(CommandLine, StampTakesEachFilesOwnTimeOrShiftsItAndRefusesATimeTheClockSkips) {
+    TempDir dir;
+    const std::string files = dir.Folder("files");
+    const std::string named = dir.File("files\\IMG_20240102_123457.jpg", "abc");
+    const std::string undated = dir.File("files\\notes.txt", "abc");
+    const FileTimes old{UtcFileTime(2010, 5, 6, 7, 8, 10) + 1,
+                        UtcFileTime(2010, 5, 6, 7, 8, 10) + 2,
+                        UtcFileTime(2010, 5, 6, 7, 8, 10) + 3};
+    SetTimesOf(named, old);
+    SetTimesOf(undated, old);
+
+    Outcome outcome = RunFromBatch(dir, files, "/stamp \"2024/03/31 02:30:00\" notes.txt");
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_TRUE(Contains(outcome.err, "2024/03/31 02:30:00 は時計が 02:00 から 03:00 へ進められて"))
+        << outcome.err;
+    EXPECT_EQ(TimesOf(undated).write, old.write);
+
+    outcome = RunFromBatch(dir, files, "/stamp /name /times W *.jpg notes.txt");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_TRUE(Contains(outcome.err, "notes.txt\". ファイル名に日付がありません")) << outcome.err;
+    EXPECT_EQ(TimesOf(named).write, UtcFileTime(2024, 1, 2, 11, 34, 57));
+    EXPECT_EQ(TimesOf(named).access, old.access);
+    EXPECT_EQ(TimesOf(undated).write, old.write);
+
+    outcome = RunFromBatch(dir, files, "/stamp /shift -0:52 /times A notes.txt");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(TimesOf(undated).access, old.access - 52ULL * 60 * 10'000'000);
+    EXPECT_EQ(TimesOf(undated).write, old.write);
+}
+
 TEST(CommandLine, StampSetsAllThreeTimesAndGoesOnPastAFileThatFails) {
     TempDir dir;
     const std::string files = dir.Folder("files");
@@ -298,8 +328,8 @@ TEST(CommandLine, StampSetsAllThreeTimesAndGoesOnPastAFileThatFails) {
     const std::string b = dir.File("files\\b.txt", "abc");
     const Outcome outcome =
         RunFromBatch(dir, files, "/stamp 2024/07/15 10:00:01 a.txt nope.txt b.txt");
-    // Local time in July, daylight saving included, at the two seconds of a file date.
-    SYSTEMTIME local{2024, 7, 1, 15, 10, 0, 0, 0}, utc;
+    // Local time in July, daylight saving included, to the second typed.
+    SYSTEMTIME local{2024, 7, 1, 15, 10, 0, 1, 0}, utc;
     ASSERT_TRUE(::TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc));
     const ULONGLONG expected =
         UtcFileTime(utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond);

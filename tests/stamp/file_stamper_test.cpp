@@ -21,7 +21,7 @@ class StampFilesTest : public StampTest {
 
     // Stamps with the date of the date picker and the time of day of the time picker.
     void Stamp(const TStrings& files, Moment date, Moment timeOfDay,
-               FileTimeWriter writer = SetAllFileTimes) {
+               FileTimeWriter writer = WriteFileTimes) {
         timePicker.Replace(timeOfDay);
         StampFiles(files, TDateTimePicker(date), timePicker, writer);
     }
@@ -130,9 +130,9 @@ TEST_F(StampFilesTest, TimesThatCannotBeSetStopTheDropAtThatFile) {
     const std::string a = OldFile("a.txt"), b = OldFile("b.txt"), c = OldFile("c.txt");
     static int calls;
     calls = 0;
-    const FileTimeWriter failOnSecond = [](HANDLE file, std::uint32_t packed,
-                                           StampTimes times) -> DWORD {
-        return ++calls == 2 ? ERROR_ACCESS_DENIED : SetAllFileTimes(file, packed, times);
+    const FileTimeWriter failOnSecond = [](HANDLE file, const FILETIME* creation,
+                                           const FILETIME* access, const FILETIME* write) -> DWORD {
+        return ++calls == 2 ? ERROR_ACCESS_DENIED : WriteFileTimes(file, creation, access, write);
     };
     try {
         Stamp(TStringList{a, b, c}, At(2024, 2, 29), At(2000, 1, 1, 12), failOnSecond);
@@ -144,18 +144,6 @@ TEST_F(StampFilesTest, TimesThatCannotBeSetStopTheDropAtThatFile) {
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(TimesOf(a), All(UtcFileTime(2024, 2, 29, 11, 0, 0)));
     EXPECT_EQ(TimesOf(c), All(kOldTime));
-}
-
-TEST(SetAllFileTimes, AnInvalidPackedDateSetsNothingAndReportsTheError) {
-    TempDir dir;
-    const std::string f = dir.File("f.txt");
-    SetTimesOf(f, kOldTime);
-    HANDLE h = ::CreateFileA(f.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    EXPECT_NE(SetAllFileTimes(h, 0), 0u);
-    ::CloseHandle(h);
-    EXPECT_EQ(TimesOf(f), (FileTimes{kOldTime, kOldTime, kOldTime}));
 }
 
 TEST_F(StampFilesTest, ProgressCountsFilesAndAStopLeavesEachFileStampedOrUntouched) {
@@ -172,7 +160,7 @@ TEST_F(StampFilesTest, ProgressCountsFilesAndAStopLeavesEachFileStampedOrUntouch
     const std::string a = OldFile("a.txt"), b = OldFile("b.txt"), c = OldFile("c.txt");
     timePicker.Replace(At(2010, 5, 5, 10, 15, 36));
     EXPECT_THROW(StampFiles(TStringList{a, b, c}, TDateTimePicker(At(2024, 2, 29)), timePicker,
-                            SetAllFileTimes, progress),
+                            WriteFileTimes, progress),
                  EAbort);
     EXPECT_EQ(progress.total, 3);
     const FileTimes stamped = All(UtcFileTime(2024, 2, 29, 9, 15, 36));
@@ -187,19 +175,17 @@ TEST_F(StampFilesTest, ProgressCountsFilesAndAStopLeavesEachFileStampedOrUntouch
     }
 }
 
-TEST_F(StampFilesTest, ATimeInTheSkippedOrRepeatedHourBecomesWhatTheSystemMakesOfIt) {
-    // Berlin in 2024: 02:00 became 03:00 on 31 March, 03:00 became 02:00 on 27 October. The
-    // system takes a time in either hour as summer time: 02:30 in March is 01:30 winter time,
-    // 02:30 in October the first of the two.
+TEST_F(StampFilesTest, ATimeTheClockSkipsIsRefusedAndOneItShowsTwiceIsTheFirst) {
+    // Berlin in 2024: 02:00 became 03:00 on 31 March, 03:00 became 02:00 on 27 October.
     const struct {
         const char* what;
         Moment date, timeOfDay;
-        ULONGLONG utc;
+        ULONGLONG utc;  // 0: refused
     } cases[] = {
         {"before the skipped hour", At(2024, 3, 31), At(2000, 1, 1, 1, 59, 58),
          UtcFileTime(2024, 3, 31, 0, 59, 58)},
-        {"in the skipped hour", At(2024, 3, 31), At(2000, 1, 1, 2, 30),
-         UtcFileTime(2024, 3, 31, 0, 30, 0)},
+        {"in the skipped hour", At(2024, 3, 31), At(2000, 1, 1, 2, 30), 0},
+        {"at its start", At(2024, 3, 31), At(2000, 1, 1, 2, 0), 0},
         {"after the skipped hour", At(2024, 3, 31), At(2000, 1, 1, 3, 0),
          UtcFileTime(2024, 3, 31, 1, 0, 0)},
         {"in the repeated hour", At(2024, 10, 27), At(2000, 1, 1, 2, 30),
@@ -209,8 +195,21 @@ TEST_F(StampFilesTest, ATimeInTheSkippedOrRepeatedHourBecomesWhatTheSystemMakesO
     };
     const std::string f = OldFile("f.txt");
     for (const auto& c : cases) {
-        Stamp(TStringList{f}, c.date, c.timeOfDay);
-        EXPECT_EQ(TimesOf(f), All(c.utc)) << c.what;
+        SetTimesOf(f, kOldTime);
+        if (c.utc != 0) {
+            Stamp(TStringList{f}, c.date, c.timeOfDay);
+            EXPECT_EQ(TimesOf(f), All(c.utc)) << c.what;
+            continue;
+        }
+        try {
+            Stamp(TStringList{f}, c.date, c.timeOfDay);
+            ADD_FAILURE() << c.what << ": no refusal";
+        } catch (const ESkippedLocalTimeError& e) {
+            EXPECT_NE(e.Message().find("は時計が 02:00 から 03:00 へ進められて存在しない時刻です"),
+                      std::string::npos)
+                << e.Message();
+        }
+        EXPECT_EQ(TimesOf(f), All(kOldTime)) << c.what;
     }
 }
 

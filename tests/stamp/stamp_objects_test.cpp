@@ -24,7 +24,7 @@ const ULONGLONG kStamped = UtcFileTime(2024, 2, 29, 11, 0, 0);
 class StampObjectsTest : public StampTest {
   protected:
     void Stamp(const TStrings& names, StampOptions options = {}) {
-        StampObjects(names, PackStampMoment(At(2024, 2, 29, 12)), options, &record);
+        StampObjects(names, *ObjectTimesFor({}, At(2024, 2, 29, 12), {}), options, &record);
     }
     std::vector<std::string> StampedNames() const {
         std::vector<std::string> names;
@@ -186,8 +186,8 @@ TEST_F(StampObjectsTest, PlanningGivesTheWatcherItsTurnsAndAStopChangesNothing) 
                 throw EAbort();
         }
     } progress;
-    EXPECT_THROW(StampObjects(TStringList{root}, PackStampMoment(At(2024, 2, 29, 12)), {{}, true},
-                              &record, progress),
+    EXPECT_THROW(StampObjects(TStringList{root}, *ObjectTimesFor({}, At(2024, 2, 29, 12), {}),
+                              {{}, true}, &record, progress),
                  EAbort);
     EXPECT_EQ(TimesOf(root).write, kOld.write);  // its access time shows the listing on Linux
     for (const std::string& f : files)

@@ -22,8 +22,8 @@ class StampUndoTest : public StampTest {
             SetTimesOf(files.back(), before.back());
         }
     }
-    void Stamp(const TStrings& names, FileTimeWriter writer = SetAllFileTimes) {
-        StampObjects(names, PackStampMoment(At(2024, 7, 15, 10)), {}, &record, NoProgress(),
+    void Stamp(const TStrings& names, FileTimeWriter writer = WriteFileTimes) {
+        StampObjects(names, *ObjectTimesFor({}, At(2024, 7, 15, 10), {}), {}, &record, NoProgress(),
                      writer);
     }
     TStringList Names() const { return TStringList{files[0], files[1], files[2]}; }
@@ -62,9 +62,9 @@ TEST_F(StampUndoTest, UndoAfterADropThatFailedOnItsSecondFileRestoresTheFirst) {
 TEST_F(StampUndoTest, ATimeThatCouldNotBeSetIsRestoredTooSinceItWasRecordedFirst) {
     static int calls;
     calls = 0;
-    const FileTimeWriter failOnSecond = [](HANDLE file, std::uint32_t packed,
-                                           StampTimes times) -> DWORD {
-        return ++calls == 2 ? ERROR_ACCESS_DENIED : SetAllFileTimes(file, packed, times);
+    const FileTimeWriter failOnSecond = [](HANDLE file, const FILETIME* creation,
+                                           const FILETIME* access, const FILETIME* write) -> DWORD {
+        return ++calls == 2 ? ERROR_ACCESS_DENIED : WriteFileTimes(file, creation, access, write);
     };
     EXPECT_THROW(Stamp(Names(), failOnSecond), EFileTimeError);
     EXPECT_EQ(record.Count(), 2u);
@@ -109,7 +109,7 @@ TEST_F(StampUndoTest, ADropThatChangesNothingKeepsTheLastDropsRecord) {
     Stamp(TStringList{files[0]});
     EXPECT_THROW(Stamp(TStringList{dir.Path("missing.txt")}), EFOpenError);
     TDateTimePicker timePicker(At(2000, 1, 1, 12));
-    EXPECT_THROW(StampFiles(Names(), TDateTimePicker(At(2108, 1, 1)), timePicker, SetAllFileTimes,
+    EXPECT_THROW(StampFiles(Names(), TDateTimePicker(At(2108, 1, 1)), timePicker, WriteFileTimes,
                             NoProgress(), {}, &record),
                  EStampRangeError);
     ASSERT_EQ(record.Count(), 1u);
@@ -140,8 +140,8 @@ TEST_F(StampUndoTest, OnlyTheTimesTheDropSetGoBackAndTheOthersKeepWhatTheyBecame
         cases.push_back({{true, false, false}, {0, later, later}, {old.creation, later, later}});
     for (const Case& c : cases) {
         SetTimesOf(files[0], old);
-        StampObjects(TStringList{files[0]}, PackStampMoment(At(2024, 7, 15, 10)), {c.set, false},
-                     &record);
+        StampObjects(TStringList{files[0]}, *ObjectTimesFor({}, At(2024, 7, 15, 10), {}),
+                     {c.set, false}, &record);
         FileTimes now = TimesOf(files[0]);
         for (auto time : {&FileTimes::creation, &FileTimes::access, &FileTimes::write}) {
             if (c.changedSince.*time != 0)
