@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "files/system_error.h"
@@ -49,22 +50,6 @@ FileTicks WallTicks(const MomentFields& f) {
     return TicksOf(ticks);
 }
 
-// What the clock showed at utc by the zone's rules of that year, as wall ticks.
-bool WallAt(FileTicks utc, const DYNAMIC_TIME_ZONE_INFORMATION& zone, FileTicks& wall) {
-    const FILETIME utcTime = FileTimeOf(utc);
-    SYSTEMTIME utcParts, localParts;
-    if (!::FileTimeToSystemTime(&utcTime, &utcParts))
-        return false;
-    TIME_ZONE_INFORMATION rules = ZoneRulesOfYear(utcParts.wYear, zone);
-    FILETIME local;
-    if (!::SystemTimeToTzSpecificLocalTime(&rules, &utcParts, &localParts) ||
-        !::SystemTimeToFileTime(&localParts, &local)) {
-        return false;
-    }
-    wall = TicksOf(local);
-    return true;
-}
-
 std::string ClockText(FileTicks wall) {
     const FILETIME t = FileTimeOf(wall);
     SYSTEMTIME parts = {};
@@ -72,30 +57,6 @@ std::string ClockText(FileTicks wall) {
     char text[8];
     std::snprintf(text, sizeof text, "%02u:%02u", parts.wHour, parts.wMinute);
     return text;
-}
-
-// The skipped hour around wall, found between the instants the clock would show it by the
-// offset before the change (earliest) and after it (latest): the change is the first instant
-// whose offset is no longer the earlier one.
-[[noreturn]] void RaiseSkipped(const MomentFields& local, FileTicks wall, FileTicks earliest,
-                               FileTicks latest, const DYNAMIC_TIME_ZONE_INFORMATION& zone) {
-    const FileTicks offsetBefore = wall - latest;
-    FileTicks low = earliest, high = latest;
-    while (high - low > kTicksPerSecond) {
-        const FileTicks middle = low + (high - low) / 2;
-        FileTicks shown;
-        if (WallAt(middle, zone, shown) && shown - middle == offsetBefore)
-            low = middle;
-        else
-            high = middle;
-    }
-    // Clocks change on a whole minute; the system's own conversion may tell the change a part
-    // of a second early.
-    const FileTicks change = (high + kTicksPerMinute / 2) / kTicksPerMinute * kTicksPerMinute;
-    const FileTicks gapStart = change + offsetBefore, gapEnd = change + (wall - earliest);
-    throw ESkippedLocalTimeError(LocalTimeText(local) + " は時計が " + ClockText(gapStart) +
-                                 " から " + ClockText(gapEnd) +
-                                 " へ進められて存在しない時刻です (夏時間の始まり)");
 }
 
 }  // namespace
@@ -119,9 +80,56 @@ bool LocalTimeToUtc(const SYSTEMTIME& local, const DYNAMIC_TIME_ZONE_INFORMATION
     return ::TzSpecificLocalTimeToSystemTime(&rules, &local, &utc);
 }
 
-FileTicks UtcOfLocalTime(const MomentFields& local) {
-    const DYNAMIC_TIME_ZONE_INFORMATION zone = SystemZone();
-    const TIME_ZONE_INFORMATION rules = ZoneRulesOfYear(local.year, zone);
+TLocalZone::TLocalZone() : zone_(SystemZone()) {}
+
+const TIME_ZONE_INFORMATION& TLocalZone::RulesOf(int year) {
+    auto found = rules_.find(year);
+    if (found == rules_.end())
+        found = rules_.emplace(year, ZoneRulesOfYear(year, zone_)).first;
+    return found->second;
+}
+
+bool TLocalZone::WallAt(FileTicks utc, FileTicks& wall) {
+    const FILETIME utcTime = FileTimeOf(utc);
+    SYSTEMTIME utcParts, localParts;
+    if (!::FileTimeToSystemTime(&utcTime, &utcParts))
+        return false;
+    TIME_ZONE_INFORMATION rules = RulesOf(utcParts.wYear);
+    FILETIME local;
+    if (!::SystemTimeToTzSpecificLocalTime(&rules, &utcParts, &localParts) ||
+        !::SystemTimeToFileTime(&localParts, &local)) {
+        return false;
+    }
+    wall = TicksOf(local);
+    return true;
+}
+
+// The skipped hour around wall, found between the instants the clock would show it by the
+// offset before the change (earliest) and after it (latest): the change is the first instant
+// whose offset is no longer the earlier one.
+void TLocalZone::RaiseSkipped(const MomentFields& local, FileTicks wall, FileTicks earliest,
+                              FileTicks latest) {
+    const FileTicks offsetBefore = wall - latest;
+    FileTicks low = earliest, high = latest;
+    while (high - low > kTicksPerSecond) {
+        const FileTicks middle = low + (high - low) / 2;
+        FileTicks shown;
+        if (WallAt(middle, shown) && shown - middle == offsetBefore)
+            low = middle;
+        else
+            high = middle;
+    }
+    // Clocks change on a whole minute; the system's own conversion may tell the change a part
+    // of a second early.
+    const FileTicks change = (high + kTicksPerMinute / 2) / kTicksPerMinute * kTicksPerMinute;
+    const FileTicks gapStart = change + offsetBefore, gapEnd = change + (wall - earliest);
+    throw ESkippedLocalTimeError(LocalTimeText(local) + " は時計が " + ClockText(gapStart) +
+                                 " から " + ClockText(gapEnd) +
+                                 " へ進められて存在しない時刻です (夏時間の始まり)");
+}
+
+FileTicks TLocalZone::UtcOf(const MomentFields& local) {
+    const TIME_ZONE_INFORMATION rules = RulesOf(local.year);
     const FileTicks wall = WallTicks(local);
     // Each offset the zone has that year, summer's first: an instant is the local time's when
     // the clock shows it there. Two such instants make the repeated hour, whose first is taken;
@@ -133,7 +141,7 @@ FileTicks UtcOfLocalTime(const MomentFields& local) {
     bool converted = false;
     for (const FileTicks utc : candidates) {
         FileTicks shown;
-        if (!WallAt(utc, zone, shown))
+        if (!WallAt(utc, shown))
             continue;
         converted = true;
         if (shown == wall)
@@ -143,25 +151,23 @@ FileTicks UtcOfLocalTime(const MomentFields& local) {
         RaiseUnconvertible(local);
     if (candidates.size() == 2 && candidates[0] != candidates[1]) {
         RaiseSkipped(local, wall, std::min(candidates[0], candidates[1]),
-                     std::max(candidates[0], candidates[1]), zone);
+                     std::max(candidates[0], candidates[1]));
     }
     // A zone whose one offset does not give the time back: take the system's own conversion.
+    TIME_ZONE_INFORMATION yearRules = rules;
+    const SYSTEMTIME localParts = SystemTimeOf(local);
     SYSTEMTIME utcParts;
     FILETIME utc;
-    const SYSTEMTIME localParts = SystemTimeOf(local);
-    if (!LocalTimeToUtc(localParts, zone, utcParts) || !::SystemTimeToFileTime(&utcParts, &utc))
+    if (!::TzSpecificLocalTimeToSystemTime(&yearRules, &localParts, &utcParts) ||
+        !::SystemTimeToFileTime(&utcParts, &utc)) {
         RaiseUnconvertible(local);
+    }
     return TicksOf(utc);
 }
 
-FileTicks TicksOfUtcFields(const MomentFields& utc) {
-    return WallTicks(utc);
-}
-
-MomentFields LocalTimeOfUtc(FileTicks utc) {
-    const DYNAMIC_TIME_ZONE_INFORMATION zone = SystemZone();
+MomentFields TLocalZone::LocalOf(FileTicks utc) {
     FileTicks wall;
-    if (!WallAt(utc, zone, wall)) {
+    if (!WallAt(utc, wall)) {
         const DWORD code = ::GetLastError();
         throw Exception("UTC の時刻を地方時に変換できません: " + SystemErrorText(code));
     }
@@ -169,6 +175,18 @@ MomentFields LocalTimeOfUtc(FileTicks utc) {
     SYSTEMTIME parts;
     ::FileTimeToSystemTime(&t, &parts);
     return FieldsOf(parts);
+}
+
+FileTicks UtcOfLocalTime(const MomentFields& local) {
+    return TLocalZone().UtcOf(local);
+}
+
+FileTicks TicksOfUtcFields(const MomentFields& utc) {
+    return WallTicks(utc);
+}
+
+MomentFields LocalTimeOfUtc(FileTicks utc) {
+    return TLocalZone().LocalOf(utc);
 }
 
 std::string LocalTimeText(const MomentFields& local) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "base/exceptions.h"
@@ -38,6 +39,26 @@ TIME_ZONE_INFORMATION ZoneRulesOfYear(int year, const DYNAMIC_TIME_ZONE_INFORMAT
 // system's error, when the system cannot convert it.
 bool LocalTimeToUtc(const SYSTEMTIME& local, const DYNAMIC_TIME_ZONE_INFORMATION& zone,
                     SYSTEMTIME& utc);
+
+// The system's time zone as it was when made, the rules of each year read once: a drop converts
+// a time for every object, and each reading of the rules is a look into the registry.
+class TLocalZone {
+  public:
+    // Raises Exception with the system's text when the system has no zone.
+    TLocalZone();
+    // As UtcOfLocalTime and LocalTimeOfUtc below.
+    FileTicks UtcOf(const MomentFields& local);
+    MomentFields LocalOf(FileTicks utc);
+
+  private:
+    const TIME_ZONE_INFORMATION& RulesOf(int year);
+    bool WallAt(FileTicks utc, FileTicks& wall);
+    [[noreturn]] void RaiseSkipped(const MomentFields& local, FileTicks wall, FileTicks earliest,
+                                   FileTicks latest);
+
+    DYNAMIC_TIME_ZONE_INFORMATION zone_;
+    std::map<int, TIME_ZONE_INFORMATION> rules_;
+};
 
 // The UTC instant the system's clock shows as local (to the millisecond). A time shown twice,
 // when summer time ends, is the first of the two; a time the clock skips raises

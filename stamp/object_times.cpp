@@ -17,21 +17,22 @@ FileTicks OffsetTicks(TTimeOffset offset) {
 }
 
 // Raises for a time outside the years a stamp may set, naming the object and the time.
-void CheckYears(const StampItem& item, FileTicks time) {
-    const MomentFields local = LocalTimeOfUtc(time);
+void CheckYears(TLocalZone& zone, const StampItem& item, FileTicks time) {
+    const MomentFields local = zone.LocalOf(time);
     if (time < 0 || local.year < kFirstStampYear || local.year > kLastStampYear) {
         throw EObjectTimesError(FileReasonMessage(
             item.name, LocalTimeText(local) + " は設定できません。" + kStampYearsText));
     }
 }
 
-void CheckChosenYears(const StampItem& item, const TNewTimes& times, StampTimes chosen) {
+void CheckChosenYears(TLocalZone& zone, const StampItem& item, const TNewTimes& times,
+                      StampTimes chosen) {
     if (chosen.creation)
-        CheckYears(item, times.creation);
+        CheckYears(zone, item, times.creation);
     if (chosen.lastAccess)
-        CheckYears(item, times.lastAccess);
+        CheckYears(zone, item, times.lastAccess);
     if (chosen.lastWrite)
-        CheckYears(item, times.lastWrite);
+        CheckYears(zone, item, times.lastWrite);
 }
 
 TNewTimes AllAt(FileTicks time) {
@@ -62,13 +63,14 @@ class TShiftedTimes : public TObjectTimes {
         }
         const TNewTimes times{TicksOf(creation) + offset_, TicksOf(access) + offset_,
                               TicksOf(write) + offset_};
-        CheckChosenYears(item, times, chosen_);
+        CheckChosenYears(zone_, item, times, chosen_);
         return times;
     }
 
   private:
     FileTicks offset_;
     StampTimes chosen_;
+    TLocalZone zone_;
 };
 
 // length bytes of the open file at offset, fewer only at its end.
@@ -115,6 +117,10 @@ class TAccessTimeKept {
     bool kept_ = false;
 };
 
+// What a photo's first read takes: a JPEG's Exif block, a TIFF's first IFDs and an ISO file's
+// first boxes lie here; the readers ask for what lies further in.
+constexpr std::size_t kFirstReadBytes = 64u << 10;
+
 // The date an object's contents or name gives it, in UTC.
 class TDatedTimes : public TObjectTimes {
   public:
@@ -137,7 +143,7 @@ class TDatedTimes : public TObjectTimes {
             throw EObjectTimesError(FileReasonMessage(item.name, e.Message()));
         }
         const TNewTimes times = AllAt(time);
-        CheckChosenYears(item, times, options_.times);
+        CheckChosenYears(zone_, item, times, options_.times);
         return times;
     }
 
@@ -186,7 +192,7 @@ class TDatedTimes : public TObjectTimes {
         TAccessTimeKept kept(file);
         const std::string head =
             ReadAt(file, item.name, 0,
-                   static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kPhotoHeadBytes)));
+                   static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kFirstReadBytes)));
         TFileBytes bytes(head, fileSize, [&](std::uint64_t offset, std::size_t length) {
             return ReadAt(file, item.name, offset, length);
         });
@@ -195,7 +201,7 @@ class TDatedTimes : public TObjectTimes {
 
     // A moment with a zone or in UTC is that instant; one without is the local time of its
     // day, daylight saving included, as the pickers' moment is.
-    static FileTicks UtcOf(const TTakenMoment& taken) {
+    FileTicks UtcOf(const TTakenMoment& taken) {
         const MomentFields fields{taken.year,   taken.month,  taken.day, taken.hour,
                                   taken.minute, taken.second, 0};
         FileTicks utc;
@@ -204,13 +210,14 @@ class TDatedTimes : public TObjectTimes {
         else if (taken.utcOffsetMinutes)
             utc = TicksOfUtcFields(fields) - *taken.utcOffsetMinutes * 60 * kTicksPerSecond;
         else
-            utc = UtcOfLocalTime(fields);
+            utc = zone_.UtcOf(fields);
         return utc + taken.fraction100ns;
     }
 
     bool photo_;
     FileTicks offset_;
     StampOptions options_;
+    TLocalZone zone_;
     std::unordered_map<std::string, FileTicks> latestInside_;
 };
 
@@ -225,7 +232,8 @@ TNewTimes ReferenceTimes(const std::string& name, StampTimes chosen) {
         throw EObjectTimesError(FileErrorMessage(name, code, "の日付を読み込めません"));
     }
     const TNewTimes times{TicksOf(creation), TicksOf(access), TicksOf(write)};
-    CheckChosenYears(StampItem{name, StampKind::File}, times, chosen);
+    TLocalZone zone;
+    CheckChosenYears(zone, StampItem{name, StampKind::File}, times, chosen);
     return times;
 }
 
