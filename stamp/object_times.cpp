@@ -117,10 +117,6 @@ class TAccessTimeKept {
     bool kept_ = false;
 };
 
-// What a photo's first read takes: a JPEG's Exif block, a TIFF's first IFDs and an ISO file's
-// first boxes lie here; the readers ask for what lies further in.
-constexpr std::size_t kFirstReadBytes = 64u << 10;
-
 // The date an object's contents or name gives it, in UTC.
 class TDatedTimes : public TObjectTimes {
   public:
@@ -192,7 +188,7 @@ class TDatedTimes : public TObjectTimes {
         TAccessTimeKept kept(file);
         const std::string head =
             ReadAt(file, item.name, 0,
-                   static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kFirstReadBytes)));
+                   static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kPhotoHeadBytes)));
         TFileBytes bytes(head, fileSize, [&](std::uint64_t offset, std::size_t length) {
             return ReadAt(file, item.name, offset, length);
         });
