@@ -235,7 +235,7 @@ TEST(ChecksumFile, WhatMd5sumAndSha256sumWroteVerifies) {
     TempDir dir;
     WriteFixtureData(dir);
     for (const auto& c : cases) {
-        const std::string sums = dir.File("sums", Resource(c.resource));
+        const std::string sums = dir.File("sums", FixtureResource(c.resource));
         const Verified verified = Verify(sums);
         EXPECT_EQ(verified.tally.matched, c.files) << WideToUtf8(c.resource);
         EXPECT_TRUE(verified.tally.AllGood()) << WideToUtf8(c.resource);
