@@ -75,6 +75,7 @@ bool LooksLikeSwitch(std::string_view word) {
 }
 
 constexpr std::string_view kRecurse = "/recurse";
+constexpr std::string_view kExpect = "/expect";
 constexpr std::string_view kTimes = "/times";
 
 // /check's options, each in its two spellings: ours, and md5sum's, which a script ported from
@@ -121,6 +122,25 @@ std::optional<TDigestAlgorithm> DigestSwitch(std::string_view word) {
 bool LooksLikeTime(std::string_view word) {
     return !word.empty() && word.front() >= '0' && word.front() <= '9' &&
            word.find(':') != std::string_view::npos;
+}
+
+// The value after /expect, which must be one digest of the command's algorithm.
+TPastedDigest ExpectedDigest(const std::vector<std::string>& args, std::size_t at,
+                             TDigestAlgorithm algorithm) {
+    if (at >= args.size())
+        throw EUsageError("/expect のあとに照合するダイジェストの値を続けてください");
+    const std::optional<TPastedDigest> digest = ReadPastedDigest(args[at]);
+    if (!digest) {
+        throw EUsageError("/expect の値 \"" + args[at] +
+                          "\" はダイジェストとして読めません (16 進数で MD5 32 桁、SHA-1 40 桁、"
+                          "SHA-256 64 桁、SHA-512 128 桁、CRC32 8 桁)");
+    }
+    if (digest->algorithm != algorithm) {
+        throw EUsageError("/expect の値は " + std::string(AlgorithmDisplayName(digest->algorithm)) +
+                          " の桁数です。" + DigestSwitchOf(algorithm) + " には " +
+                          std::to_string(HexLength(algorithm)) + " 桁の値を指定してください");
+    }
+    return *digest;
 }
 
 // The names from args[first] on, with the command's own options taken out by option, which
@@ -191,8 +211,9 @@ std::optional<Moment> ParseMomentWords(std::string_view date, std::string_view t
 
 const std::vector<std::string>& AcceptedSwitches() {
     static const std::vector<std::string> switches = [] {
-        std::vector<std::string> all = {"/?", "/check", "/stamp", std::string(kRecurse),
-                                        std::string(kTimes)};
+        std::vector<std::string> all = {"/?",      "/check",
+                                        "/stamp",  std::string(kRecurse),
+                                        std::string(kTimes), std::string(kExpect)};
         for (TDigestAlgorithm algorithm : kDigestAlgorithms)
             all.push_back(DigestSwitchOf(algorithm));
         for (const TCheckSwitch& option : kCheckSwitches) {
@@ -216,6 +237,12 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
         command.kind = TCommandKind::Digest;
         command.algorithm = *algorithm;
         command.names = NamesFrom(args, 1, "ファイル", [&](std::size_t i) -> std::size_t {
+            if (IsSwitch(args[i], kExpect)) {
+                if (command.expected)
+                    throw EUsageError("/expect は 1 回だけ指定してください");
+                command.expected = ExpectedDigest(args, i + 1, *algorithm);
+                return 2;
+            }
             if (!IsSwitch(args[i], kRecurse))
                 return 0;
             command.folderContents = true;
