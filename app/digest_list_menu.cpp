@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/send_to.h"
+#include "app/value_comparison.h"
 #include "checksum/checksum_file.h"
 #include "checksum/checksum_file_patterns.h"
 #include "checksum/checksum_writer.h"
@@ -113,14 +114,17 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list,
         MenuCommand(
             "チェックサムファイルに保存(&S)...", Ctrl('S'),
             [&form, &list] { SaveChecksums(form, list); }, hasEntries),
-        MenuCommand("チェックサムファイルを検証(&V)...", Ctrl('O'),
+        MenuCommand("チェックサムファイルを検証(&O)...", Ctrl('O'),
                     [&form, &list] { VerifyChecksumFile(form, list); }),
+        PastedValueItem(form, list),
+        TypedValueItem(form, list),
         MenuCommand(
             "一覧を消去(&L)", {}, [&list, &history] { ClearUndoably(history, list); }, listed),
         MenuSeparator(),
         DropChoiceItem("フォルダーの中のファイルも計算(&F)", choices,
                        &DropChoices::digestFolderContents),
         GoOnPastFailuresItem(choices),
+        CompareClipboardItem(choices),
         MenuCheck("[送る] メニューに表示(&T)", ToggleSendTo, InSendToMenu),
         MenuSeparator(),
         algorithm(TDigestAlgorithm::Md5),

@@ -285,7 +285,14 @@ void TForm::WndProc(TMessage& m) {
                     focusWhenDeactivated_ = focus;
             } else if (HIWORD(m.WParam) == 0) {  // not minimised
                 RestoreFocus();
+                if (OnActivate)
+                    OnActivate(this);
             }
+            m.Result = 0;
+            return;
+        case WM_CLIPBOARDUPDATE:
+            if (OnClipboardUpdate)
+                OnClipboardUpdate(this);
             m.Result = 0;
             return;
         case WM_NEXTDLGCTL:
@@ -352,4 +359,8 @@ void TForm::WndProc(TMessage& m) {
             break;
     }
     TWinControl::WndProc(m);
+}
+
+void TForm::WatchClipboard() {
+    ::AddClipboardFormatListener(Handle());
 }

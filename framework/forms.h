@@ -50,6 +50,7 @@ class TForm : public TWinControl {
     void BeginWork() { ++working_; }
     void EndWork();
     bool CloseRequested() const { return closeRequested_; }
+    bool Working() const { return working_ > 0; }
 
     // Design pixels to screen pixels: the font's actual text height over 12.
     int ScaleValue(int designPixels);
@@ -70,6 +71,12 @@ class TForm : public TWinControl {
     // keep what should outlive it.
     TNotifyEvent OnClose;
     std::function<void(TObject*, HDC)> OnPaint;
+    // The form became the active window (not minimised).
+    TNotifyEvent OnActivate;
+    // Another program (or this one) changed the clipboard; raised once WatchClipboard was called.
+    TNotifyEvent OnClipboardUpdate;
+    // Asks the system for OnClipboardUpdate for as long as the window lives.
+    void WatchClipboard();
 
   protected:
     CreateParams GetCreateParams() override;

@@ -111,7 +111,8 @@ TEST_F(DropChoicesTest, AFolderFailsToOpenUntilItsFilesAreChosenThenTheyAreListe
     DropOnDigestList({beside, root});
     // Each folder's files in name order (case aside), then its subfolders' files; no line for
     // a folder itself.
-    EXPECT_EQ(MemoText(), Lines({beside, kMd5a, a, kMd5a, b, kMd5b, z, kMd5Empty, deep, kMd5c}));
+    EXPECT_EQ(MemoText(), Lines({beside, kMd5a, a, kMd5a, "1 行目と同じ内容", b, kMd5b, z,
+                                 kMd5Empty, deep, kMd5c}));
     EXPECT_EQ(form->DigestList->Entries().size(), 5u);
     EXPECT_EQ(boxes.Boxes().size(), 1u);
 

@@ -25,7 +25,7 @@ std::string Upper(std::string text) {
 std::string Bytes(const std::string& hex, const std::string& sep) {
     std::string out;
     for (std::size_t i = 0; i < hex.size(); i += 2)
-        out += (i ? sep : "") + hex.substr(i, 2);
+        out.append(i ? sep : "").append(hex.substr(i, 2));
     return out;
 }
 
@@ -33,7 +33,7 @@ std::string Bytes(const std::string& hex, const std::string& sep) {
 std::string Groups(const std::string& hex) {
     std::string out;
     for (std::size_t i = 0; i < hex.size(); i += 8)
-        out += (i ? " " : "") + hex.substr(i, 8);
+        out.append(i ? " " : "").append(hex.substr(i, 8));
     return out;
 }
 

@@ -53,7 +53,7 @@ TEST(CommandLine, ExpectSaysOkOrFailedAfterEachLineAndFailsTheRunOnAMismatch) {
     const std::string abc = abcLine.substr(0, 64);
     std::string colons;
     for (std::size_t i = 0; i < abc.size(); i += 2)
-        colons += (i ? ":" : "") + abc.substr(i, 2);
+        colons.append(i ? ":" : "").append(abc.substr(i, 2));
     std::string oneOff = abc;
     oneOff[40] = oneOff[40] == '0' ? '1' : '0';
 

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The digest list holds the clipboard's value against its entries, driven as a user drives it:
+# the value copied by another X program (xclip), keys pressed through X (xdotool), and the list
+# read back through its own Ctrl+A and Ctrl+C. The files reach the window as names sent to it,
+# which it lists as a drop on the list.
+#
+#     clipboard_marks_test.sh WINE_EXEC ARCH VARROW_EXE   (run by CTest in scripts/test's display)
+set -euo pipefail
+wine_exec=$1 arch=$2 program=$3
+: "${DISPLAY:?needs the display scripts/test starts}"
+
+work=$(mktemp -d)
+chmod 755 "$work"
+xclip_pid= varrow_pid=
+cleanup() {
+    if [ -n "$xclip_pid" ]; then kill "$xclip_pid" 2>/dev/null || true; fi
+    if [ -n "$varrow_pid" ]; then kill "$varrow_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+printf abc >"$work/a.txt"
+printf abc >"$work/b.txt"
+printf xyz >"$work/c.txt"
+chmod 644 "$work"/*.txt
+win() { local name="Z:$work/$1"; echo "${name//\//\\}"; }
+md5() { md5sum "$work/$1" | cut -c1-32; }
+sha256() { sha256sum "$work/$1" | cut -c1-64; }
+
+# copy TEXT: another program owns the clipboard from now on.
+copy() {
+    if [ -n "$xclip_pid" ]; then
+        kill "$xclip_pid" 2>/dev/null || true
+        wait "$xclip_pid" 2>/dev/null || true
+    fi
+    printf '%s' "$1" >"$work/clip"
+    xclip -selection clipboard -quiet <"$work/clip" >/dev/null 2>&1 &
+    xclip_pid=$!
+    sleep 1.5
+}
+
+# The window takes the keys. Wine draws its frames itself here, so xdotool finds none of a window
+# manager's properties and says so; the activation works regardless.
+activate() {
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+}
+
+# start NAME...: the window, started with the names, once it has listed them.
+window=
+start() {
+    local names=() n
+    for n; do names+=("$(win "$n")"); done
+    "$wine_exec" "$arch" "$program" "${names[@]}" >/dev/null 2>&1 &
+    varrow_pid=$!
+    window=
+    for _ in $(seq 150); do
+        window=$(xdotool search --name '^Varrow$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+        sleep 0.2
+    done
+    [ -n "$window" ] || fail "no window"
+    sleep 2
+    activate
+    sleep 0.5
+}
+
+# Closes the window by its close button, at the right end of the caption that Wine draws.
+stop() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + WIDTH - 14)) $((Y + 12)) click 1
+    for _ in $(seq 50); do kill -0 "$varrow_pid" 2>/dev/null || break; sleep 0.2; done
+    kill -0 "$varrow_pid" 2>/dev/null && fail "the window did not close"
+    varrow_pid=
+}
+
+# The list's text, one line per line, as the list copies it.
+list() {
+    activate
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 1
+    xclip -o -selection clipboard | tr -d '\r'
+    echo
+}
+
+# expect WHAT LINES...: the list holds exactly these lines.
+expect() {
+    local what=$1 shown wanted
+    shift
+    shown=$(list)
+    wanted=$(printf '%s\n' "$@")
+    [ "$shown" = "$wanted" ] || fail "$what"$'\n--- shown:\n'"$shown"$'\n--- expected:\n'"$wanted"
+    echo "ok: $what"
+}
+
+a=$(win a.txt) b=$(win b.txt) c=$(win c.txt)
+off=$(md5 a.txt | sed 's/.$/0/')
+[ "$off" != "$(md5 a.txt)" ] || off=$(md5 a.txt | sed 's/.$/1/')
+
+# A value on the page's form, copied before the drop, marks its file when the drop ends; two
+# files that differ say so.
+copy "MD5: $(md5 a.txt | tr a-f A-F)"
+start a.txt c.txt
+expect "the copied value marks its file" \
+    "$a" "$(md5 a.txt)" "クリップボードの値と一致 (MD5)" "$c" "$(md5 c.txt)" \
+    "2 つのファイルの内容は異なります"
+
+# A value one digit off, copied while the window is up: no near match, one line at the end.
+copy "$off"
+expect "a value one digit off matches nothing" \
+    "$a" "$(md5 a.txt)" "$c" "$(md5 c.txt)" "2 つのファイルの内容は異なります" \
+    "クリップボードの値 (MD5) と一致するファイルはありません"
+
+# Text that is no one digest changes nothing.
+copy "Compare the file with $(md5 c.txt) and then $(md5 a.txt)."
+expect "prose is passed over" \
+    "$a" "$(md5 a.txt)" "$c" "$(md5 c.txt)" "2 つのファイルの内容は異なります" \
+    "クリップボードの値 (MD5) と一致するファイルはありません"
+
+# Ctrl+V holds the clipboard's value against the list as pasted.
+copy "$(md5 c.txt)  c.txt"
+activate
+xdotool key --clearmodifiers ctrl+v
+sleep 1
+expect "Ctrl+V compares the pasted value" \
+    "$a" "$(md5 a.txt)" "$c" "$(md5 c.txt)" "貼り付けた値と一致 (MD5)" \
+    "2 つのファイルの内容は異なります"
+stop
+
+# Two files alike: the second names the first. The list computes MD5, the value is a SHA-256:
+# the drop computes that too, and the note shows it.
+copy "sha256:$(sha256 a.txt)"
+start a.txt b.txt
+sha_note="クリップボードの値と一致 (SHA-256: $(sha256 a.txt))"
+expect "a SHA-256 value is answered while the list computes MD5; two identical files" \
+    "$a" "$(md5 a.txt)" "$sha_note" "$b" "$(md5 a.txt)" "$sha_note" "1 行目と同じ内容"
+
+# One of another algorithm copied later is computed then.
+copy "$(sha256 c.txt | tr a-f A-F)"
+expect "a later SHA-256 value of no file" \
+    "$a" "$(md5 a.txt)" "$b" "$(md5 a.txt)" "1 行目と同じ内容" \
+    "クリップボードの値 (SHA-256) と一致するファイルはありません"
+stop
+echo "clipboard marks: all passed"
