@@ -49,12 +49,8 @@ void VerifyChecksumFile(TForm& form, TDigestList& list) {
     const std::optional<std::string> name =
         AskFileNameToOpen(form.WindowHandle(),
                           {{kChecksumFiles, kAllFiles}, "", "", "", "チェックサム ファイルを検証"});
-    if (!name)
-        return;
-    // A file refused as a whole is told before anything is listed.
-    const TChecklist checklist = ReadChecklistFile(*name);
-    TBusyDrop busy(form);
-    list.Verify(*name, checklist, busy);
+    if (name)
+        VerifyNamedChecksumFile(form, list, *name);
 }
 
 // A digit of the name where one is free (the others are taken by the items above or by the
@@ -136,6 +132,13 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list,
 }
 
 }  // namespace
+
+void VerifyNamedChecksumFile(TForm& form, TDigestList& list, const std::string& name) {
+    // A file refused as a whole is told before anything is listed.
+    const TChecklist checklist = ReadChecklistFile(name);
+    TBusyDrop busy(form);
+    list.Verify(name, checklist, busy);
+}
 
 void AttachDigestListMenu(TForm& form, TMemo& memo, TDigestList& list, DropChoices& choices,
                           TUndoHistory& history) {

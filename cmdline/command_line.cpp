@@ -305,6 +305,13 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
         "コマンドのスイッチ (/md5、/sha1、/sha256、/sha512、/crc32、/check、/stamp) がありません");
 }
 
+std::optional<std::vector<std::string>> WindowVerifyNames(const std::vector<std::string>& args) {
+    if (args.size() < 2 || !IsSwitch(args[0], "/verify"))
+        return std::nullopt;
+    // The shell's names follow; none of them is a switch, whatever it looks like.
+    return std::vector<std::string>(args.begin() + 1, args.end());
+}
+
 bool IsNamesOnly(const std::vector<std::string>& args) {
     for (const std::string& word : args) {
         if (LooksLikeSwitch(word))

@@ -55,6 +55,10 @@ TCommand ParseCommand(const std::vector<std::string>& args);
 // Every switch ParseCommand takes, in lower case, each spelling once: what the usage must name.
 const std::vector<std::string>& AcceptedSwitches();
 
+// The checksum files of "/verify NAME...", with which the second 送る item starts the window
+// program to verify them there; none for any other words.
+std::optional<std::vector<std::string>> WindowVerifyNames(const std::vector<std::string>& args);
+
 // Whether args hold no word that looks like a switch: names only, as the shell starts a program
 // with the files dropped on it or sent to it.
 bool IsNamesOnly(const std::vector<std::string>& args);

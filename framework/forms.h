@@ -43,6 +43,9 @@ class TForm : public TWinControl {
     void Close();
     // Destroys the form once the message being handled is done.
     void Release();
+    // Runs action once the messages posted before it are handled (a drop posted at start among
+    // them); an error it raises is shown as any other.
+    void PostAction(std::function<void()> action);
 
     // Long work inside a message handler that gives the window turns (a long drop) runs between
     // these. A request to close the form meanwhile only marks it: the work sees the mark at its
@@ -108,6 +111,7 @@ class TForm : public TWinControl {
     HWND tooltip_ = nullptr;
     HWND focusWhenDeactivated_ = nullptr;
     std::vector<std::function<void()>> systemMenuItems_;
+    std::vector<std::function<void()>> postedActions_;
 };
 
 // Makes a control owned by form on parent at the design's place, with its caption; extra

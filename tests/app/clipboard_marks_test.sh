@@ -46,11 +46,13 @@ activate() {
     xdotool windowactivate --sync "$window" 2>/dev/null || true
 }
 
-# start NAME...: the window, started with the names, once it has listed them.
+# start [/verify] NAME...: the window, started with the names, once it has listed them.
 window=
 start() {
     local names=() n
-    for n; do names+=("$(win "$n")"); done
+    for n; do
+        if [ "$n" = /verify ]; then names+=("$n"); else names+=("$(win "$n")"); fi
+    done
     "$wine_exec" "$arch" "$program" "${names[@]}" >/dev/null 2>&1 &
     varrow_pid=$!
     window=
@@ -139,5 +141,18 @@ copy "$(sha256 c.txt | tr a-f A-F)"
 expect "a later SHA-256 value of no file" \
     "$a" "$(md5 a.txt)" "$b" "$(md5 a.txt)" "1 行目と同じ内容" \
     "クリップボードの値 (SHA-256) と一致するファイルはありません"
+stop
+# The second 送る item starts the window with /verify and the checksum files sent: each is
+# verified there, in turn; the value on the clipboard is held against the list when it ends.
+printf '%s *a.txt\n%s *c.txt\n' "$(md5 a.txt)" "$(md5 a.txt)" >"$work/one.md5"
+printf '%s  b.txt\n' "$(md5 b.txt)" >"$work/two.md5"
+chmod 644 "$work"/*.md5
+copy "nothing to compare"
+start /verify one.md5 two.md5
+expect "/verify verifies each checksum file sent" \
+    "チェックサムファイルの検証: $(win one.md5)" "$a" "$(md5 a.txt)  一致" \
+    "$c" "$(md5 c.txt)  不一致 (期待値 $(md5 a.txt))" "検証結果: 一致 1 / 不一致 1 / 開けません 0 / 読めない行 0" \
+    "チェックサムファイルの検証: $(win two.md5)" "$b" "$(md5 b.txt)  一致" \
+    "検証結果: 一致 1 / 不一致 0 / 開けません 0 / 読めない行 0"
 stop
 echo "clipboard marks: all passed"

@@ -155,6 +155,15 @@ TEST(ParseCommand, DigestsTakeOneExpectedValueOfTheirOwnAlgorithmAnywhere) {
     EXPECT_EQ(UsageErrorOf({"/sha256", "/expect", sha256}), "ファイルが指定されていません");
 }
 
+// The second 送る item's words: the switch, then the shell's names, whatever they look like.
+TEST(WindowVerifyNames, VerifyThenAtLeastOneNameAndNothingElse) {
+    EXPECT_EQ(WindowVerifyNames({"/Verify", "C:\\a.md5", "/x.sha256"}),
+              (Words{"C:\\a.md5", "/x.sha256"}));
+    EXPECT_FALSE(WindowVerifyNames({"/verify"}));
+    EXPECT_FALSE(WindowVerifyNames({"/md5", "/verify", "a"}));
+    EXPECT_FALSE(WindowVerifyNames({"a.md5", "/verify"}));
+}
+
 TEST(IsNamesOnly, NamesAloneAsTheShellGivesThemAnyLookingLikeASwitchMakesACommand) {
     EXPECT_TRUE(IsNamesOnly({"C:\\a.txt", "b", "/dir/file.txt", "写真.jpg"}));
     EXPECT_FALSE(IsNamesOnly({"/md5", "a"}));
