@@ -126,6 +126,23 @@ sleep 1
 expect "Ctrl+V compares the pasted value" \
     "$a" "$(md5 a.txt)" "$c" "$(md5 c.txt)" "貼り付けた値と一致 (MD5)" \
     "2 つのファイルの内容は異なります"
+
+# Ctrl+Shift+V asks for a value; one typed with blanks between its bytes is held against the list.
+activate
+xdotool key --clearmodifiers ctrl+shift+v
+dialog=
+for _ in $(seq 50); do
+    dialog=$(xdotool search --name '^値を入力して照合$' 2>/dev/null | head -n 1) && [ -n "$dialog" ] && break
+    sleep 0.2
+done
+[ -n "$dialog" ] || fail "no dialog for Ctrl+Shift+V"
+sleep 0.5
+xdotool type --delay 20 "$(md5 a.txt | sed 's/../& /g')"
+xdotool key Return
+sleep 1
+expect "a typed value marks its file" \
+    "$a" "$(md5 a.txt)" "入力した値と一致 (MD5)" "$c" "$(md5 c.txt)" \
+    "2 つのファイルの内容は異なります"
 stop
 
 # Two files alike: the second names the first. The list computes MD5, the value is a SHA-256:
