@@ -496,11 +496,13 @@ TEST(CommandLine, TheWindowProgramStartedWithNamesListsThemAsADropOnTheDigestLis
                          "varrow.exe\" abc.txt report. sub\\x.txt ..\\files\\empty.bin\r\n");
     EXPECT_EQ(RunToEnd(L"cmd.exe /c \"" + Utf8ToWide(batch) + L"\"", files), 0);
 
+    // Three of them hold "abc": the list notes the repeats under the first's line.
     const std::string expected = dir.Path("files\\abc.txt") + "\r\n" + Md5sumOf("abc.txt") +
                                  "\r\n" + dir.Path("files\\report.") + "\r\n" +
-                                 Md5sumOf("abc.txt") + "\r\n" + dir.Path("files\\sub\\x.txt") +
-                                 "\r\n" + Md5sumOf("abc.txt") + "\r\n" +
-                                 dir.Path("files\\empty.bin") + "\r\n" + Md5sumOf("empty.bin");
+                                 Md5sumOf("abc.txt") + "\r\n1 行目と同じ内容\r\n" +
+                                 dir.Path("files\\sub\\x.txt") + "\r\n" + Md5sumOf("abc.txt") +
+                                 "\r\n1 行目と同じ内容\r\n" + dir.Path("files\\empty.bin") +
+                                 "\r\n" + Md5sumOf("empty.bin");
     HWND window = nullptr;
     std::string listed;
     for (DWORD waited = 0; listed != expected && waited < kDeadlineMs; waited += 100) {
