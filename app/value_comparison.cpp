@@ -81,6 +81,5 @@ TMenuItem TypedValueItem(TForm& form, TDigestList& list) {
 }
 
 TMenuItem CompareClipboardItem(DropChoices& choices) {
-    return DropChoiceItem("クリップボードの値と照合する", choices,
-                          &DropChoices::compareClipboard);
+    return DropChoiceItem("クリップボードの値と照合する", choices, &DropChoices::compareClipboard);
 }

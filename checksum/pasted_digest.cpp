@@ -9,10 +9,6 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (IsBlank(text.front()) || text.front() == '\r'))
         text.remove_prefix(1);
@@ -96,9 +92,8 @@ std::optional<TPastedDigest> ChecksumLineDigest(std::string_view line) {
     if (reading.form == TChecksumLineReading::Untagged) {
         // md5sum's "hex  name" and "hex *name" say what they are; after one blank, only a name
         // of one word: "deadbeef is the value" is a sentence.
-        const std::string_view mode =
-            line.substr(static_cast<std::size_t>(reading.hex.data() - line.data()) +
-                        reading.hex.size());
+        const std::string_view mode = line.substr(
+            static_cast<std::size_t>(reading.hex.data() - line.data()) + reading.hex.size());
         if (!mode.starts_with("  ") && !mode.starts_with(" *") &&
             reading.name.find_first_of(" \t") != std::string::npos)
             return std::nullopt;

@@ -34,4 +34,3 @@ struct TPastedDigest {
 // prose, a digit too many or too few, a stray letter, two different digests, text longer than
 // kMaxPastedDigestBytes.
 std::optional<TPastedDigest> ReadPastedDigest(std::string_view text);
-

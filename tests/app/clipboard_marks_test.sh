@@ -46,6 +46,16 @@ activate() {
     xdotool windowactivate --sync "$window" 2>/dev/null || true
 }
 
+# window_named TITLE: the X window of a Wine window with that title, once there is one (30 s).
+window_named() {
+    local id=
+    for _ in $(seq 150); do
+        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+        sleep 0.2
+    done
+    [ -n "$id" ] && echo "$id"
+}
+
 # start [/verify] NAME...: the window, started with the names, once it has listed them.
 window=
 start() {
@@ -55,12 +65,7 @@ start() {
     done
     "$wine_exec" "$arch" "$program" "${names[@]}" >/dev/null 2>&1 &
     varrow_pid=$!
-    window=
-    for _ in $(seq 150); do
-        window=$(xdotool search --name '^Varrow$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-        sleep 0.2
-    done
-    [ -n "$window" ] || fail "no window"
+    window=$(window_named Varrow) || fail "no window"
     sleep 2
     activate
     sleep 0.5
@@ -118,6 +123,14 @@ expect "prose is passed over" \
     "$a" "$(md5 a.txt)" "$c" "$(md5 c.txt)" "2 つのファイルの内容は異なります" \
     "クリップボードの値 (MD5) と一致するファイルはありません"
 
+# Nor does 10 MB of text, even one that ends in a digest.
+head -c $((10 << 20)) /dev/zero | tr '\0' 'a' >"$work/big"
+printf '\n%s' "$(md5 a.txt)" >>"$work/big"
+copy "$(cat "$work/big")"
+expect "10 MB of text is passed over" \
+    "$a" "$(md5 a.txt)" "$c" "$(md5 c.txt)" "2 つのファイルの内容は異なります" \
+    "クリップボードの値 (MD5) と一致するファイルはありません"
+
 # Ctrl+V holds the clipboard's value against the list as pasted.
 copy "$(md5 c.txt)  c.txt"
 activate
@@ -130,12 +143,7 @@ expect "Ctrl+V compares the pasted value" \
 # Ctrl+Shift+V asks for a value; one typed with blanks between its bytes is held against the list.
 activate
 xdotool key --clearmodifiers ctrl+shift+v
-dialog=
-for _ in $(seq 50); do
-    dialog=$(xdotool search --name '^値を入力して照合$' 2>/dev/null | head -n 1) && [ -n "$dialog" ] && break
-    sleep 0.2
-done
-[ -n "$dialog" ] || fail "no dialog for Ctrl+Shift+V"
+window_named 値を入力して照合 >/dev/null || fail "no dialog for Ctrl+Shift+V"
 sleep 0.5
 xdotool type --delay 20 "$(md5 a.txt | sed 's/../& /g')"
 xdotool key Return

@@ -27,8 +27,8 @@ struct Listed {
 TEST(EntryNotes, MarkTheValuesEntriesAndEachRepeatUnderItsEntry) {
     const Listed l;
     const TNotedLines noted = Renoted(l.list, l.entries, Value(kA));
-    EXPECT_EQ(noted.lines, (Lines{"C:\\a.txt", kA, "クリップボードの値と一致 (MD5)", "C:\\e.txt", kE,
-                                  "C:\\copy of a.txt", kA, "クリップボードの値と一致 (MD5)",
+    EXPECT_EQ(noted.lines, (Lines{"C:\\a.txt", kA, "クリップボードの値と一致 (MD5)", "C:\\e.txt",
+                                  kE, "C:\\copy of a.txt", kA, "クリップボードの値と一致 (MD5)",
                                   "1 行目と同じ内容", "C:\\x.md5 の検証", "x"}));
     EXPECT_EQ(noted.entryLines, (std::vector<std::size_t>{1, 4, 6}));
     EXPECT_EQ(noted.noteLines, (std::vector<std::size_t>{2, 7, 8}));
@@ -39,9 +39,9 @@ TEST(EntryNotes, ANewValueReplacesTheOldNotesAndNumbersFollowTheLines) {
     const Listed l;
     const TNotedLines first = Renoted(l.list, l.entries, Value(kA));
     const TNotedLines second = Renoted(first, l.entries, Value(kE, TValueSource::Pasted));
-    EXPECT_EQ(second.lines, (Lines{"C:\\a.txt", kA, "C:\\e.txt", kE, "貼り付けた値と一致 (MD5)",
-                                   "C:\\copy of a.txt", kA, "1 行目と同じ内容",
-                                   "C:\\x.md5 の検証", "x"}));
+    EXPECT_EQ(second.lines,
+              (Lines{"C:\\a.txt", kA, "C:\\e.txt", kE, "貼り付けた値と一致 (MD5)",
+                     "C:\\copy of a.txt", kA, "1 行目と同じ内容", "C:\\x.md5 の検証", "x"}));
     // Off by one digit: no entry, one line at the end; and no value leaves the repeats alone.
     std::string oneOff = kE;
     oneOff[31] = 'f';

@@ -2,17 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/known_digests.h"
+
 namespace {
 
 using A = TDigestAlgorithm;
-
-const std::string kMd5 = "d41d8cd98f00b204e9800998ecf8427e";
-const std::string kSha1 = "da39a3ee5e6b4b0d3255bfef95601890afd80709";
-const std::string kSha256 = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
-const std::string kSha512 =
-    "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce"
-    "47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e";
-const std::string kCrc32 = "cbf43926";
 
 std::string Upper(std::string text) {
     for (char& c : text)
@@ -85,21 +79,21 @@ TEST(PastedDigest, AnythingButExactlyOneDigestIsNone) {
         "",
         " \r\n\t",
         "Download the installer and compare its checksum with the one below.",
-        "deadbeef is the value",         // a sentence that happens to start with 8 digits
-        "the file's CRC is 12345678",    // ... or to end with them, as an .sfv line would
-        oneOff,                          // a stray letter
-        kSha256.substr(1),               // a digit short
-        kSha256 + "0",                   // a digit over
-        "sha256:" + kMd5,                // the prefix names another algorithm than the length
-        "sha3:" + kSha256,               // a prefix that names none of ours
+        "deadbeef is the value",       // a sentence that happens to start with 8 digits
+        "the file's CRC is 12345678",  // ... or to end with them, as an .sfv line would
+        oneOff,                        // a stray letter
+        kSha256.substr(1),             // a digit short
+        kSha256 + "0",                 // a digit over
+        "sha256:" + kMd5,              // the prefix names another algorithm than the length
+        "sha3:" + kSha256,             // a prefix that names none of ours
         kSha256.substr(0, 3) + " " + kSha256.substr(3),  // a blank inside a byte
-        ":" + kMd5,                       // a separator with nothing before it
+        ":" + kMd5,                                      // a separator with nothing before it
         kMd5 + ":",
         "0x",
-        kMd5 + "\n" + kSha1,              // two different digests
+        kMd5 + "\n" + kSha1,  // two different digests
         kMd5 + "  a\n" + kMd5.substr(0, 31) + "0  b",
-        kMd5 + "\nsee above",             // a digest and prose
-        "readme.txt " + kCrc32,           // an .sfv line names its file first; prose does too
+        kMd5 + "\nsee above",    // a digest and prose
+        "readme.txt " + kCrc32,  // an .sfv line names its file first; prose does too
         tenMegabytes,
         tenMegabytes.substr(0, 128) + std::string(kMaxPastedDigestBytes, '\n'),
     };
