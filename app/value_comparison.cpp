@@ -48,10 +48,12 @@ void AttachClipboardComparison(TForm& form, TDigestList& list, const DropChoices
             list.CompareWith({std::move(*digest), TValueSource::Clipboard}, busy);
         }
     };
-    form.OnClipboardUpdate = [compare](TObject*) { compare(); };
-    form.OnActivate = [compare, waiting](TObject*) {
+    // In a turn of its own: the comparison may read files, with progress, which no activation
+    // or notification should wait for.
+    form.OnClipboardUpdate = [&form, compare](TObject*) { form.PostAction(compare); };
+    form.OnActivate = [&form, compare, waiting](TObject*) {
         if (*waiting)
-            compare();
+            form.PostAction(compare);
     };
     form.WatchClipboard();
 }
