@@ -211,11 +211,11 @@ std::optional<Moment> ParseMomentWords(std::string_view date, std::string_view t
 
 const std::vector<std::string>& AcceptedSwitches() {
     static const std::vector<std::string> switches = [] {
-        std::vector<std::string> all = {"/?",      "/check",
-                                        "/stamp",  std::string(kRecurse),
-                                        std::string(kTimes), std::string(kExpect)};
+        std::vector<std::string> all = {"/?", "/check", "/stamp", std::string(kRecurse),
+                                        std::string(kTimes)};
         for (TDigestAlgorithm algorithm : kDigestAlgorithms)
             all.push_back(DigestSwitchOf(algorithm));
+        all.emplace_back(kExpect);
         for (const TCheckSwitch& option : kCheckSwitches) {
             all.emplace_back(option.ours);
             all.emplace_back(option.md5sums);

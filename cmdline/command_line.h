@@ -36,10 +36,12 @@ struct TCommand {
     Moment moment = 0;                                   // Stamp
     StampOptions stampOptions;                           // Stamp: /times, /recurse
     bool folderContents = false;                         // Digest: /recurse
-    std::optional<TPastedDigest> expected;               // Digest: /expect VALUE
     TCheckOptions checkOptions;                          // Check
     // Files or patterns (Digest, Stamp), checksum files (Check), in the order given.
     std::vector<std::string> names;
+    // Digest: /expect VALUE, one digest of the command's algorithm in any form ReadPastedDigest
+    // reads, anywhere among the names.
+    std::optional<TPastedDigest> expected;
 };
 
 // args: the words after the program's name, at least one, the command's switch first. Switches
@@ -47,8 +49,7 @@ struct TCommand {
 // or "-" only, or GNU's "--" and the same) and is none of the command's is an
 // unknown switch; any other word is a name, even one that starts with "/", since "/dir/file" and
 // "/file.txt" are names Windows accepts. /stamp takes /times LETTERS and /recurse anywhere after
-// its moment, the digest commands take /recurse and /expect VALUE (one digest of their own
-// algorithm, in any form ReadPastedDigest reads) anywhere, /check takes md5sum -c's options
+// its moment, the digest commands take /recurse anywhere, /check takes md5sum -c's options
 // (TCheckOptions) anywhere, in either spelling. Raises EUsageError.
 TCommand ParseCommand(const std::vector<std::string>& args);
 
