@@ -41,9 +41,11 @@ copy() {
 }
 
 # The window takes the keys. Wine draws its frames itself here, so xdotool finds none of a window
-# manager's properties and says so; the activation works regardless.
+# manager's properties to activate it by and says so; the X focus is then given directly (after a
+# box has closed, nothing else gives it back).
 activate() {
     xdotool windowactivate --sync "$window" 2>/dev/null || true
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
 }
 
 # window_named TITLE: the X window of a Wine window with that title, once there is one (30 s).
@@ -128,6 +130,27 @@ head -c $((10 << 20)) /dev/zero | tr '\0' 'a' >"$work/big"
 printf '\n%s' "$(md5 a.txt)" >>"$work/big"
 copy "$(cat "$work/big")"
 expect "10 MB of text is passed over" \
+    "$a" "$(md5 a.txt)" "$c" "$(md5 c.txt)" "2 つのファイルの内容は異なります" \
+    "クリップボードの値 (MD5) と一致するファイルはありません"
+
+# Asked for with Ctrl+V, text that is no digest is told in a box, and changes nothing.
+copy "see the value on the download page"
+activate
+xdotool key --clearmodifiers ctrl+v
+box=
+for _ in $(seq 50); do
+    box=$(xdotool search --onlyvisible --name '^Varrow$' 2>/dev/null | grep -vx "$window" | head -n 1) &&
+        [ -n "$box" ] && break
+    sleep 0.2
+done
+[ -n "$box" ] || fail "no box for a pasted text that is no digest"
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+xdotool key Return
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Varrow$' 2>/dev/null | grep -qx "$box" || break
+    sleep 0.2
+done
+expect "a pasted text that is no digest is told and changes nothing" \
     "$a" "$(md5 a.txt)" "$c" "$(md5 c.txt)" "2 つのファイルの内容は異なります" \
     "クリップボードの値 (MD5) と一致するファイルはありません"
 
