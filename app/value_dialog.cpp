@@ -31,7 +31,7 @@ void TfrmDigestValue::OkClick() {
         Application->ShowMessageBox(
             WindowHandle(),
             "入力した値はダイジェストとして読めません。16 進数で MD5 は 32 桁、SHA-1 は 40 桁、"
-            "SHA-256 は 64 桁、SHA-512 は 128 桁、CRC32 は 8 桁の値を 1 つ入力してください",
+            "SHA-256 は 64 桁、SHA-512 は 128 桁、CRC32 は 8 桁の値を 1 つ入力してください。",
             "値を入力して照合", MB_OK | MB_ICONWARNING);
         return;
     }
