@@ -1,11 +1,13 @@
 #include "app/digest_list.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <optional>
 
 #include "checksum/listed_files.h"
 #include "checksum/verification.h"
+#include "digest/file_digest_run.h"
 #include "digest/file_digests.h"
 #include "digest/folder_files.h"
 #include "base/exceptions.h"
@@ -36,14 +38,16 @@ std::string StoppedLine(std::size_t total, std::size_t done) {
 // after it make an entry. A name line taken back (a file stopped in the middle) makes none.
 class TEntryLines final : public TStrings {
   public:
-    TEntryLines(TStrings& lines, std::vector<TChecksumEntry>& entries, TDigestAlgorithm algorithm)
-        : lines_(lines), entries_(entries), algorithm_(algorithm) {}
+    TEntryLines(TStrings& lines, std::vector<TChecksumEntry>& entries,
+                std::vector<std::size_t>& entryLines, TDigestAlgorithm algorithm)
+        : lines_(lines), entries_(entries), entryLines_(entryLines), algorithm_(algorithm) {}
 
     int Count() const override { return lines_.Count(); }
     const std::string& operator[](int index) const override { return lines_[index]; }
     void Add(std::string line) override {
         if (name_) {
             entries_.push_back({*name_, algorithm_, line});
+            entryLines_.push_back(static_cast<std::size_t>(lines_.Count()));
             name_.reset();
         } else {
             name_ = line;
@@ -59,6 +63,7 @@ class TEntryLines final : public TStrings {
   private:
     TStrings& lines_;
     std::vector<TChecksumEntry>& entries_;
+    std::vector<std::size_t>& entryLines_;
     TDigestAlgorithm algorithm_;
     std::optional<std::string> name_;  // a name line whose digest line is still to come
 };
@@ -67,8 +72,9 @@ class TEntryLines final : public TStrings {
 // failed name shows why beneath it and makes none.
 class TGoingOnLines final : public TListingLines {
   public:
-    TGoingOnLines(TStrings& lines, std::vector<TChecksumEntry>& entries, TDigestAlgorithm algorithm)
-        : lines_(lines), entries_(entries), algorithm_(algorithm) {}
+    TGoingOnLines(TStrings& lines, std::vector<TChecksumEntry>& entries,
+                  std::vector<std::size_t>& entryLines, TDigestAlgorithm algorithm)
+        : lines_(lines), entries_(entries), entryLines_(entryLines), algorithm_(algorithm) {}
 
     void Name(const std::string& name) override {
         name_ = name;
@@ -76,6 +82,7 @@ class TGoingOnLines final : public TListingLines {
     }
     void Digest(const std::string& hex) override {
         entries_.push_back({name_, algorithm_, hex});
+        entryLines_.push_back(static_cast<std::size_t>(lines_.Count()));
         lines_.Add(hex);
         ++done_;
     }
@@ -91,6 +98,7 @@ class TGoingOnLines final : public TListingLines {
   private:
     TStrings& lines_;
     std::vector<TChecksumEntry>& entries_;
+    std::vector<std::size_t>& entryLines_;
     TDigestAlgorithm algorithm_;
     std::string name_;
     std::size_t done_ = 0;
@@ -115,15 +123,35 @@ void TDigestList::ShowAlgorithm() {
 }
 
 TDigestList::Cleared TDigestList::Clear() {
-    Cleared cleared{memo_.Lines().Clear(), std::move(entries_)};
+    others_.resize(entries_.size());
+    Cleared cleared{{memo_.Lines().Clear(), std::move(entryLines_), std::move(noteLines_)},
+                    std::move(entries_), std::move(others_)};
     entries_.clear();
+    entryLines_.clear();
+    noteLines_.clear();
+    others_.clear();
+    value_.reset();
     return cleared;
 }
 
 void TDigestList::PutBack(Cleared cleared) {
+    const std::size_t count = cleared.lines.lines.size();
+    for (std::size_t& line : entryLines_)
+        line += count;
+    for (std::size_t& line : noteLines_)
+        line += count;
+    others_.resize(entries_.size());
+    others_.insert(others_.begin(), std::make_move_iterator(cleared.others.begin()),
+                   std::make_move_iterator(cleared.others.end()));
     entries_.insert(entries_.begin(), std::make_move_iterator(cleared.entries.begin()),
                     std::make_move_iterator(cleared.entries.end()));
-    memo_.Lines().Prepend(std::move(cleared.lines));
+    entryLines_.insert(entryLines_.begin(), cleared.lines.entryLines.begin(),
+                       cleared.lines.entryLines.end());
+    noteLines_.insert(noteLines_.begin(), cleared.lines.noteLines.begin(),
+                      cleared.lines.noteLines.end());
+    memo_.Lines().Prepend(std::move(cleared.lines.lines));
+    // A repeat's line number counted the lines before it, which are now more.
+    Renote();
 }
 
 std::function<void()> TDigestList::ClearKeepingContents() {
@@ -133,19 +161,32 @@ std::function<void()> TDigestList::ClearKeepingContents() {
 
 void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropChoices& choices) {
     TMemoLines& lines = memo_.Lines();
+    struct Ending {
+        TDigestList& list;
+        ~Ending() { list.RunEnded(); }
+    } ending{*this};
+    const std::size_t entriesBefore = entries_.size();
+    // A value of another algorithm on the clipboard is answered by computing it too.
+    const std::optional<TPastedDigest> held = ClipboardValue ? ClipboardValue() : std::nullopt;
+    const auto computeHeld = [&] {
+        if (held && held->algorithm != algorithm_)
+            ComputeOthers(held->algorithm, entriesBefore, busy);
+    };
     // The lines reach the text box at each turn and when the work ends, an error included.
     TMemoUpdate batch(lines);
     busy.OnTurn = [&lines] { lines.Flush(); };
     const std::vector<TListedName> named =
         FilesToDigest(files, choices.digestFolderContents, choices.goOnPastFailures, busy);
     if (choices.goOnPastFailures) {
-        TGoingOnLines goingOn(lines, entries_, algorithm_);
+        TGoingOnLines goingOn(lines, entries_, entryLines_, algorithm_);
         try {
             ListFileDigestsGoingOn(named, goingOn, busy, algorithm_);
         } catch (const EAbort&) {
             lines.Add(StoppedLine(named.size(), goingOn.Done()));
             throw;
         }
+        SayWhetherTwoDiffer(named.size(), entriesBefore);
+        computeHeld();
         return;
     }
     // A folder that could not be walked ends the names, after those before it are listed.
@@ -154,8 +195,7 @@ void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropCh
         if (!name.failed)
             names.Add(name.name);
     }
-    TEntryLines entryLines(lines, entries_, algorithm_);
-    const std::size_t entriesBefore = entries_.size();
+    TEntryLines entryLines(lines, entries_, entryLines_, algorithm_);
     try {
         ListFileDigests(names, entryLines, busy, algorithm_);
     } catch (const EAbort&) {
@@ -164,11 +204,84 @@ void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropCh
     }
     if (!named.empty() && named.back().failed)
         std::rethrow_exception(named.back().failed->error);
+    SayWhetherTwoDiffer(named.size(), entriesBefore);
+    computeHeld();
+}
+
+void TDigestList::ComputeOthers(TDigestAlgorithm algorithm, std::size_t from,
+                                TProgress& progress) {
+    others_.resize(entries_.size());
+    std::vector<TDigestItem> items;
+    std::vector<std::size_t> owners;  // the entry of each item
+    for (std::size_t i = from; i < entries_.size(); ++i) {
+        const auto has = [algorithm](const TChecksumEntry& e) { return e.algorithm == algorithm; };
+        if (has(entries_[i]) || std::any_of(others_[i].begin(), others_[i].end(), has))
+            continue;
+        items.push_back({entries_[i].name, algorithm});
+        owners.push_back(i);
+    }
+    if (items.empty())
+        return;
+    // A file gone or changed since it was listed simply matches nothing.
+    RunFileDigests(std::move(items), TDigestFailures::ReportEach, progress,
+                   [&](TDigestEvent& event) {
+                       if (event.kind != TDigestEvent::TKind::Finished ||
+                           event.outcome.kind != TDigestOutcome::TKind::Digest)
+                           return;
+                       const std::size_t owner = owners[static_cast<std::size_t>(event.index)];
+                       others_[owner].push_back({entries_[owner].name, algorithm, event.outcome.hex});
+                   });
+}
+
+void TDigestList::SayWhetherTwoDiffer(std::size_t named, std::size_t entriesBefore) {
+    // Two files alike get a note that says so; two that are not would otherwise say nothing.
+    if (named == 2 && entries_.size() == entriesBefore + 2 &&
+        entries_[entriesBefore].hex != entries_[entriesBefore + 1].hex)
+        memo_.Lines().Add(kTwoFilesDifferLine);
+}
+
+void TDigestList::CompareWith(const TComparedValue& value, TProgress& progress) {
+    value_ = value;
+    try {
+        ComputeOthers(value.digest.algorithm, 0, progress);
+    } catch (const EAbort&) {
+        // Stopped: the entries computed so far answer.
+    }
+    Renote();
+}
+
+void TDigestList::RunEnded() noexcept {
+    try {
+        if (ClipboardValue) {
+            if (std::optional<TPastedDigest> digest = ClipboardValue())
+                value_ = TComparedValue{std::move(*digest), TValueSource::Clipboard};
+        }
+        Renote();
+    } catch (...) {
+        // The notes are a courtesy: a list without them is still whole and right.
+    }
+}
+
+void TDigestList::Renote() {
+    TMemoLines& lines = memo_.Lines();
+    TNotedLines list{{}, std::move(entryLines_), std::move(noteLines_)};
+    list.lines.reserve(static_cast<std::size_t>(lines.Count()));
+    for (int i = 0; i < lines.Count(); ++i)
+        list.lines.push_back(lines[i]);
+    TNotedLines noted = Renoted(list, entries_, value_, others_);
+    entryLines_ = std::move(noted.entryLines);
+    noteLines_ = std::move(noted.noteLines);
+    if (noted.lines != list.lines)
+        lines.Replace(std::move(noted.lines));
 }
 
 void TDigestList::Verify(const std::string& checksumFileName, const TChecklist& checklist,
                          TBusyDrop& busy) {
     TMemoLines& lines = memo_.Lines();
+    struct Ending {
+        TDigestList& list;
+        ~Ending() { list.RunEnded(); }
+    } ending{*this};
     TMemoUpdate batch(lines);
     busy.OnTurn = [&lines] { lines.Flush(); };
     lines.Add(VerificationHeadingLine(checksumFileName));

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/send_to.h"
+#include "app/value_comparison.h"
 #include "checksum/checksum_file.h"
 #include "checksum/checksum_file_patterns.h"
 #include "checksum/checksum_writer.h"
@@ -48,12 +49,8 @@ void VerifyChecksumFile(TForm& form, TDigestList& list) {
     const std::optional<std::string> name =
         AskFileNameToOpen(form.WindowHandle(),
                           {{kChecksumFiles, kAllFiles}, "", "", "", "チェックサム ファイルを検証"});
-    if (!name)
-        return;
-    // A file refused as a whole is told before anything is listed.
-    const TChecklist checklist = ReadChecklistFile(*name);
-    TBusyDrop busy(form);
-    list.Verify(*name, checklist, busy);
+    if (name)
+        VerifyNamedChecksumFile(form, list, *name);
 }
 
 // A digit of the name where one is free (the others are taken by the items above or by the
@@ -113,14 +110,17 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list,
         MenuCommand(
             "チェックサムファイルに保存(&S)...", Ctrl('S'),
             [&form, &list] { SaveChecksums(form, list); }, hasEntries),
-        MenuCommand("チェックサムファイルを検証(&V)...", Ctrl('O'),
+        MenuCommand("チェックサムファイルを検証(&O)...", Ctrl('O'),
                     [&form, &list] { VerifyChecksumFile(form, list); }),
+        PastedValueItem(form, list),
+        TypedValueItem(form, list),
         MenuCommand(
             "一覧を消去(&L)", {}, [&list, &history] { ClearUndoably(history, list); }, listed),
         MenuSeparator(),
         DropChoiceItem("フォルダーの中のファイルも計算(&F)", choices,
                        &DropChoices::digestFolderContents),
         GoOnPastFailuresItem(choices),
+        CompareClipboardItem(choices),
         MenuCheck("[送る] メニューに表示(&T)", ToggleSendTo, InSendToMenu),
         MenuSeparator(),
         algorithm(TDigestAlgorithm::Md5),
@@ -132,6 +132,13 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list,
 }
 
 }  // namespace
+
+void VerifyNamedChecksumFile(TForm& form, TDigestList& list, const std::string& name) {
+    // A file refused as a whole is told before anything is listed.
+    const TChecklist checklist = ReadChecklistFile(name);
+    TBusyDrop busy(form);
+    list.Verify(name, checklist, busy);
+}
 
 void AttachDigestListMenu(TForm& form, TMemo& memo, TDigestList& list, DropChoices& choices,
                           TUndoHistory& history) {

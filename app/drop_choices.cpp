@@ -5,6 +5,7 @@
 namespace {
 constexpr wchar_t kGoOnValue[] = L"GoOnPastFailures";
 constexpr wchar_t kFolderContentsValue[] = L"DigestFolderContents";
+constexpr wchar_t kCompareClipboardValue[] = L"CompareClipboard";
 
 bool ReadFlag(const wchar_t* name, bool fallback) {
     const std::optional<DWORD> value = ReadSettingDword(name);
@@ -16,12 +17,14 @@ DropChoices LoadDropChoices() {
     DropChoices choices;
     choices.goOnPastFailures = ReadFlag(kGoOnValue, choices.goOnPastFailures);
     choices.digestFolderContents = ReadFlag(kFolderContentsValue, choices.digestFolderContents);
+    choices.compareClipboard = ReadFlag(kCompareClipboardValue, choices.compareClipboard);
     return choices;
 }
 
 void SaveDropChoices(const DropChoices& choices) {
     WriteSettingDword(kGoOnValue, choices.goOnPastFailures ? 1 : 0);
     WriteSettingDword(kFolderContentsValue, choices.digestFolderContents ? 1 : 0);
+    WriteSettingDword(kCompareClipboardValue, choices.compareClipboard ? 1 : 0);
 }
 
 TMenuItem DropChoiceItem(std::string caption, DropChoices& choices, bool DropChoices::*choice) {

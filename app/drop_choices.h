@@ -1,7 +1,8 @@
 #pragma once
 // Choices about drops that the two areas' menus offer, kept for the user in
 // HKCU\Software\Varrow: whether a drop goes on past a name that fails (both areas), and whether
-// a folder on the digest list stands for the files inside it.
+// a folder on the digest list stands for the files inside it, and whether the digest list holds
+// the clipboard's value against its entries.
 #include <string>
 
 #include "framework/popup_menu.h"
@@ -9,6 +10,7 @@
 struct DropChoices {
     bool goOnPastFailures = false;
     bool digestFolderContents = false;
+    bool compareClipboard = true;
 
     bool operator==(const DropChoices&) const = default;
 };

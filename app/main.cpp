@@ -11,5 +11,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // it, or opened with it. They go to the window; a switch makes a command.
     if (args.empty() || IsNamesOnly(args))
         return RunVarrow(args);
+    if (const std::optional<std::vector<std::string>> checksumFiles = WindowVerifyNames(args))
+        return RunVarrow({}, *checksumFiles);
     return RunCommandFromWindowProgram(args);
 }

@@ -11,6 +11,10 @@ struct TChecksumEntry {
     std::string hex;  // lower-case hex digits, HexLength(algorithm) of them
 };
 
+inline bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 // Hex digits as checksum files hold them: lower case, whatever case they came in.
 inline std::string LowerHex(std::string_view hex) {
     std::string out(hex);

@@ -17,10 +17,6 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 std::string Utf16ToWtf8(std::string_view bytes, bool bigEndian) {
     std::u16string units;
     units.reserve(bytes.size() / 2 + 1);
@@ -69,9 +65,11 @@ TParsedLine Unreadable(std::string_view reason) {
     return parsed;
 }
 
-TParsedLine Entry(TDigestAlgorithm algorithm, std::string_view hex, std::string_view name) {
+TParsedLine Entry(TParsedLine::Form form, TDigestAlgorithm algorithm, std::string_view hex,
+                  std::string_view name) {
     TParsedLine parsed;
     parsed.kind = TParsedLine::Entry;
+    parsed.form = form;
     parsed.algorithm = algorithm;
     parsed.hex = hex;
     parsed.name = std::string(name);
@@ -102,13 +100,6 @@ std::optional<std::string> Unescaped(std::string_view name) {
         }
     }
     return out;
-}
-
-std::optional<TDigestAlgorithm> AlgorithmOfLength(std::size_t hexLength) {
-    for (TDigestAlgorithm algorithm : kDigestAlgorithms)
-        if (HexLength(algorithm) == hexLength)
-            return algorithm;
-    return std::nullopt;
 }
 
 std::size_t HexRunLength(std::string_view text) {
@@ -165,7 +156,7 @@ std::optional<TParsedLine> ParseTagged(std::string_view line) {
             return Unreadable(kBrokenTagged);
         if (!IsHex(tail, algorithm))
             return Unreadable(kWrongHexLength);
-        return Entry(algorithm, tail, rest.substr(0, close));
+        return Entry(TParsedLine::Tagged, algorithm, tail, rest.substr(0, close));
     }
     return std::nullopt;
 }
@@ -175,13 +166,13 @@ std::optional<TParsedLine> ParseTagged(std::string_view line) {
 // after the first is the mode, and any other character starts the name.
 std::optional<TParsedLine> ParseUntagged(std::string_view line) {
     const std::size_t length = HexRunLength(line);
-    const std::optional<TDigestAlgorithm> algorithm = AlgorithmOfLength(length);
+    const std::optional<TDigestAlgorithm> algorithm = AlgorithmOfHexLength(length);
     if (!algorithm || length == line.size() || !IsBlank(line[length]))
         return std::nullopt;
     std::size_t nameStart = length + 1;
     if (nameStart < line.size() && (line[nameStart] == '*' || line[nameStart] == ' '))
         ++nameStart;
-    return Entry(*algorithm, line.substr(0, length), line.substr(nameStart));
+    return Entry(TParsedLine::Untagged, *algorithm, line.substr(0, length), line.substr(nameStart));
 }
 
 // "name crc32", as .sfv files hold it: the name runs to the last blanks before the digest.
@@ -195,7 +186,7 @@ std::optional<TParsedLine> ParseSfv(std::string_view line) {
         return std::nullopt;
     while (!name.empty() && IsBlank(name.back()))
         name.remove_suffix(1);
-    return Entry(TDigestAlgorithm::Crc32, hex, name);
+    return Entry(TParsedLine::Sfv, TDigestAlgorithm::Crc32, hex, name);
 }
 
 // The GNU forms, on a line that may be escaped.

@@ -78,6 +78,9 @@ TChecksumFileKind ChecksumFileKindOf(std::string_view checksumFileName);
 // One line as the reader reads it, in a file of kind.
 struct TChecksumLineReading {
     enum Kind { Comment, Entry, Unreadable } kind = Unreadable;
+    // Entry: which form the line had; an .sfv line's name is any text before blanks and 8 hex
+    // digits, which ordinary prose can end in.
+    enum Form { Tagged, Untagged, Sfv } form = Untagged;
     TDigestAlgorithm algorithm = TDigestAlgorithm::Md5;
     std::string_view hex;     // Entry: within the line, in the case it came in
     std::string name;         // Entry: as listed, GNU's escapes undone

@@ -75,6 +75,7 @@ bool LooksLikeSwitch(std::string_view word) {
 }
 
 constexpr std::string_view kRecurse = "/recurse";
+constexpr std::string_view kExpect = "/expect";
 constexpr std::string_view kTimes = "/times";
 // /stamp's sources other than a moment: each file's own times shifted, its photo's taken time,
 // the date in its name, another file's times.
@@ -127,6 +128,25 @@ std::optional<TDigestAlgorithm> DigestSwitch(std::string_view word) {
 bool LooksLikeTime(std::string_view word) {
     return !word.empty() && word.front() >= '0' && word.front() <= '9' &&
            word.find(':') != std::string_view::npos;
+}
+
+// The value after /expect, which must be one digest of the command's algorithm.
+TPastedDigest ExpectedDigest(const std::vector<std::string>& args, std::size_t at,
+                             TDigestAlgorithm algorithm) {
+    if (at >= args.size())
+        throw EUsageError("/expect のあとに照合するダイジェストの値を続けてください");
+    const std::optional<TPastedDigest> digest = ReadPastedDigest(args[at]);
+    if (!digest) {
+        throw EUsageError("/expect の値 \"" + args[at] +
+                          "\" はダイジェストとして読めません (16 進数で MD5 32 桁、SHA-1 40 桁、"
+                          "SHA-256 64 桁、SHA-512 128 桁、CRC32 8 桁)");
+    }
+    if (digest->algorithm != algorithm) {
+        throw EUsageError("/expect の値は " + std::string(AlgorithmDisplayName(digest->algorithm)) +
+                          " の桁数です。" + DigestSwitchOf(algorithm) + " には " +
+                          std::to_string(HexLength(algorithm)) + " 桁の値を指定してください");
+    }
+    return *digest;
 }
 
 // The names from args[first] on, with the command's own options taken out by option, which
@@ -292,6 +312,7 @@ const std::vector<std::string>& AcceptedSwitches() {
                                         std::string(kReference)};
         for (TDigestAlgorithm algorithm : kDigestAlgorithms)
             all.push_back(DigestSwitchOf(algorithm));
+        all.emplace_back(kExpect);
         for (const TCheckSwitch& option : kCheckSwitches) {
             all.emplace_back(option.ours);
             all.emplace_back(option.md5sums);
@@ -313,6 +334,12 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
         command.kind = TCommandKind::Digest;
         command.algorithm = *algorithm;
         command.names = NamesFrom(args, 1, "ファイル", [&](std::size_t i) -> std::size_t {
+            if (IsSwitch(args[i], kExpect)) {
+                if (command.expected)
+                    throw EUsageError("/expect は 1 回だけ指定してください");
+                command.expected = ExpectedDigest(args, i + 1, *algorithm);
+                return 2;
+            }
             if (!IsSwitch(args[i], kRecurse))
                 return 0;
             command.folderContents = true;
@@ -342,6 +369,13 @@ TCommand ParseCommand(const std::vector<std::string>& args) {
         throw EUsageError("不明なスイッチです: " + verb);
     throw EUsageError(
         "コマンドのスイッチ (/md5、/sha1、/sha256、/sha512、/crc32、/check、/stamp) がありません");
+}
+
+std::optional<std::vector<std::string>> WindowVerifyNames(const std::vector<std::string>& args) {
+    if (args.size() < 2 || !IsSwitch(args[0], "/verify"))
+        return std::nullopt;
+    // The shell's names follow; none of them is a switch, whatever it looks like.
+    return std::vector<std::string>(args.begin() + 1, args.end());
 }
 
 bool IsNamesOnly(const std::vector<std::string>& args) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checksum/pasted_digest.h"
 #include "hashes/digest_algorithm.h"
 #include "base/exceptions.h"
 #include "stamp/moment.h"
@@ -40,6 +41,9 @@ struct TCommand {
     TCheckOptions checkOptions;   // Check
     // Files or patterns (Digest, Stamp), checksum files (Check), in the order given.
     std::vector<std::string> names;
+    // Digest: /expect VALUE, one digest of the command's algorithm in any form ReadPastedDigest
+    // reads, anywhere among the names.
+    std::optional<TPastedDigest> expected;
 };
 
 // args: the words after the program's name, at least one, the command's switch first. Switches
@@ -54,6 +58,10 @@ TCommand ParseCommand(const std::vector<std::string>& args);
 
 // Every switch ParseCommand takes, in lower case, each spelling once: what the usage must name.
 const std::vector<std::string>& AcceptedSwitches();
+
+// The checksum files of "/verify NAME...", with which the second 送る item starts the window
+// program to verify them there; none for any other words.
+std::optional<std::vector<std::string>> WindowVerifyNames(const std::vector<std::string>& args);
 
 // Whether args hold no word that looks like a switch: names only, as the shell starts a program
 // with the files dropped on it or sent to it.

@@ -2,6 +2,7 @@
 
 #include "checksum/checksum_file.h"
 #include "checksum/checksum_writer.h"
+#include "checksum/verification.h"
 #include "cmdline/each_name.h"
 #include "digest/file_digest_run.h"
 #include "digest/folder_files.h"
@@ -61,12 +62,12 @@ bool RunDigestCommand(const TCommand& command, TCommandOutput& output) {
     }
     // Relative names as /check and md5sum -c look them up: from the current folder.
     const std::string currentFolder = CurrentFolder();
-    bool allRead = true;
+    bool allGood = true;
     std::size_t written = 0;  // named items done with
     const auto writeErrorsBefore = [&](std::size_t end) {
         for (; written < end; ++written) {
             ReportItemError(output, named[written]);
-            allRead = false;
+            allGood = false;
         }
     };
     RunFileDigests(
@@ -80,7 +81,7 @@ bool RunDigestCommand(const TCommand& command, TCommandOutput& output) {
             const TDigestOutcome& outcome = event.outcome;
             if (outcome.kind != TDigestOutcome::TKind::Digest) {
                 ReportError(output, outcome.message);
-                allRead = false;
+                allGood = false;
                 return;
             }
             // The line the window's Save would write: one that reads back as this file.
@@ -90,10 +91,22 @@ bool RunDigestCommand(const TCommand& command, TCommandOutput& output) {
                                                   SystemFolderNamesEqual));
             } catch (const EUnwritableChecksumName& e) {
                 ReportError(output, e.Message());
-                allRead = false;
+                allGood = false;
+            }
+            if (command.expected) {
+                // Said as /check says it of a checksum file's line, the name as typed.
+                const TChecklistItem item{named[at].path, command.algorithm,
+                                          command.expected->hex, 0, named[at].name};
+                TFileDigest digest;
+                digest.read = true;
+                digest.hex = outcome.hex;
+                const TCheckResult result = CheckOf(item, digest);
+                output.Out(ScriptCheckLine(item, result));
+                if (result.outcome != TCheckOutcome::Match)
+                    allGood = false;
             }
         },
         SequentialFileOpenerBesideWriters());
     writeErrorsBefore(named.size());
-    return allRead;
+    return allGood;
 }

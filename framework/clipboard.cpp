@@ -47,3 +47,25 @@ void SetClipboardText(HWND owner, const std::string& text) {
         RaiseClipboardError(code);
     }
 }
+
+std::optional<std::string> ClipboardText(HWND owner, std::size_t maxBytes) {
+    if (!::IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboardSoon(owner))
+        return std::nullopt;
+    std::optional<std::string> text;
+    if (HANDLE memory = ::GetClipboardData(CF_UNICODETEXT)) {
+        const std::size_t bytes = ::GlobalSize(memory);
+        if (bytes <= maxBytes) {
+            if (const auto* units = static_cast<const wchar_t*>(::GlobalLock(memory))) {
+                // The text ends at its NUL, or at the memory's end where another program wrote
+                // none.
+                std::size_t length = 0;
+                while (length < bytes / sizeof(wchar_t) && units[length] != L'\0')
+                    ++length;
+                text = WideToUtf8(std::wstring_view(units, length));
+                ::GlobalUnlock(memory);
+            }
+        }
+    }
+    ::CloseClipboard();
+    return text;
+}

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr UINT CM_RELEASE = WM_APP + 0x100;
+constexpr UINT CM_ACTION = WM_APP + 0x101;
 
 // Commands of items added to the system menu: below the system's own (0xF000 and up), and
 // multiples of 16, since the system uses the low four bits of a WM_SYSCOMMAND.
@@ -285,7 +286,14 @@ void TForm::WndProc(TMessage& m) {
                     focusWhenDeactivated_ = focus;
             } else if (HIWORD(m.WParam) == 0) {  // not minimised
                 RestoreFocus();
+                if (OnActivate)
+                    OnActivate(this);
             }
+            m.Result = 0;
+            return;
+        case WM_CLIPBOARDUPDATE:
+            if (OnClipboardUpdate)
+                OnClipboardUpdate(this);
             m.Result = 0;
             return;
         case WM_NEXTDLGCTL:
@@ -348,6 +356,17 @@ void TForm::WndProc(TMessage& m) {
             else
                 m.Result = 0;
             return;
+        case CM_ACTION:
+            if (!postedActions_.empty()) {
+                const std::function<void()> action = std::move(postedActions_.front());
+                postedActions_.erase(postedActions_.begin());
+                try {
+                    action();
+                } catch (...) {
+                    Application->HandleException(this);
+                }
+            }
+            return;
         case CM_RELEASE:
             delete this;
             return;
@@ -355,4 +374,13 @@ void TForm::WndProc(TMessage& m) {
             break;
     }
     TWinControl::WndProc(m);
+}
+
+void TForm::WatchClipboard() {
+    ::AddClipboardFormatListener(Handle());
+}
+
+void TForm::PostAction(std::function<void()> action) {
+    postedActions_.push_back(std::move(action));
+    ::PostMessageW(Handle(), CM_ACTION, 0, 0);
 }

@@ -45,6 +45,9 @@ class TForm : public TWinControl {
     void Close();
     // Destroys the form once the message being handled is done.
     void Release();
+    // Runs action once the messages posted before it are handled (a drop posted at start among
+    // them); an error it raises is shown as any other.
+    void PostAction(std::function<void()> action);
 
     // Long work inside a message handler that gives the window turns (a long drop) runs between
     // these. A request to close the form meanwhile only marks it: the work sees the mark at its
@@ -52,6 +55,7 @@ class TForm : public TWinControl {
     void BeginWork() { ++working_; }
     void EndWork();
     bool CloseRequested() const { return closeRequested_; }
+    bool Working() const { return working_ > 0; }
 
     // Design pixels to screen pixels: the font's actual text height over 12.
     int ScaleValue(int designPixels);
@@ -72,6 +76,12 @@ class TForm : public TWinControl {
     // keep what should outlive it.
     TNotifyEvent OnClose;
     std::function<void(TObject*, HDC)> OnPaint;
+    // The form became the active window (not minimised).
+    TNotifyEvent OnActivate;
+    // Another program (or this one) changed the clipboard; raised once WatchClipboard was called.
+    TNotifyEvent OnClipboardUpdate;
+    // Asks the system for OnClipboardUpdate for as long as the window lives.
+    void WatchClipboard();
 
   protected:
     CreateParams GetCreateParams() override;
@@ -104,6 +114,7 @@ class TForm : public TWinControl {
     HWND tooltip_ = nullptr;
     HWND focusWhenDeactivated_ = nullptr;
     std::vector<std::function<void()>> systemMenuItems_;
+    std::vector<std::function<void()>> postedActions_;
 };
 
 // Makes a control owned by form on parent at the design's place, with its caption; extra

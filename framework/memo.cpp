@@ -48,6 +48,12 @@ void TMemoLines::Prepend(std::vector<std::string> lines) {
     memo_.PrependToWindow(count);
 }
 
+void TMemoLines::Replace(std::vector<std::string> lines) {
+    lines_ = std::move(lines);
+    shown_ = lines_.size();
+    memo_.ShowAll();
+}
+
 void TMemoLines::EndUpdate() {
     if (updates_ > 0 && --updates_ == 0)
         Flush();
@@ -73,13 +79,24 @@ TWinControl::CreateParams TMemo::GetCreateParams() {
 void TMemo::CreateWnd() {
     // The default limit of about 32,000 characters would silently drop later digests.
     ::SendMessageW(WindowHandle(), EM_SETLIMITTEXT, 0, 0);
+    ::SetWindowTextW(WindowHandle(), ShownText().c_str());
+}
+
+std::wstring TMemo::ShownText() const {
     std::wstring text;
     for (std::size_t i = 0; i < lines_.shown_; ++i) {
         if (i > 0)
             text += L"\r\n";
         text += DisplayText(lines_.lines_[i]);
     }
-    ::SetWindowTextW(WindowHandle(), text.c_str());
+    return text;
+}
+
+void TMemo::ShowAll() {
+    if (!HandleAllocated())
+        return;
+    ::SetWindowTextW(WindowHandle(), ShownText().c_str());
+    ShowLastLineFromItsStart();
 }
 
 void TMemo::AppendToWindow(std::size_t from) {

@@ -20,6 +20,9 @@ class TMemoLines final : public TStrings {
     std::vector<std::string> Clear();
     // Puts lines before the first, in the window at once.
     void Prepend(std::vector<std::string> lines);
+    // Puts lines in the place of all, in the window at once (in one go, however many changed),
+    // showing the last line as an append does. Not while an update is open.
+    void Replace(std::vector<std::string> lines);
 
     // Between these, added lines wait and reach the window together: one append into a text box
     // costs about as much for one line as for a thousand. Updates nest; the last end flushes.
@@ -66,6 +69,9 @@ class TMemo : public TWinControl {
 
   private:
     friend class TMemoLines;
+    // Shows lines_[0, shown_) in the place of the text.
+    void ShowAll();
+    std::wstring ShownText() const;
     // Appends lines_[from, end) after the text, as the last lines.
     void AppendToWindow(std::size_t from);
     // Puts lines_[0, count) before the text, which shows lines_[count, shown_).

@@ -2,6 +2,7 @@
 // The digests the program offers, and how each is spelt where people meet it.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 enum class TDigestAlgorithm { Md5, Sha1, Sha256, Sha512, Crc32 };
@@ -46,4 +47,12 @@ constexpr std::string_view AlgorithmTag(TDigestAlgorithm algorithm) {
 }
 constexpr std::string_view AlgorithmDisplayName(TDigestAlgorithm algorithm) {
     return Facts(algorithm).displayName;
+}
+
+// The algorithm whose digests have hexLength digits; each length belongs to one.
+constexpr std::optional<TDigestAlgorithm> AlgorithmOfHexLength(std::size_t hexLength) {
+    for (TDigestAlgorithm algorithm : kDigestAlgorithms)
+        if (HexLength(algorithm) == hexLength)
+            return algorithm;
+    return std::nullopt;
 }

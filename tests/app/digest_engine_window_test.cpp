@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <thread>
@@ -104,6 +105,24 @@ class DigestEngineWindowTest : public MainWindowTest {
     DWORD handlesBefore_ = 0;
 };
 
+// The listing without the list's notes of repeated content (the empty files, and every file of
+// a drop listed again): these tests are about the listing itself.
+std::string WithoutRepeatNotes(const std::string& text) {
+    const std::string note = " 行目と同じ内容";
+    std::string kept;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (!line.ends_with(note))
+            kept += (kept.empty() ? "" : "\r\n") + line;
+        start = end + 2;
+    }
+    return kept;
+}
+
 std::string RandomBytes(std::mt19937& random, std::size_t size) {
     std::string bytes(size, '\0');
     for (char& c : bytes)
@@ -139,7 +158,7 @@ TEST_F(DigestEngineWindowTest, ManyFilesOfRandomSizesListExactlyAsOneThreadLists
         if (threads > 0)
             asked.emplace(threads);
         SendDrop(form->Panel2->WindowHandle(), names);
-        listings.push_back(MemoText());
+        listings.push_back(WithoutRepeatNotes(MemoText()));
         threadsAfter.push_back(ThreadsOfThisProcess());
     }
     EXPECT_EQ(threadsAfter[1], threadsAfter[0]);
@@ -298,17 +317,19 @@ TEST_F(DigestEngineWindowTest, EscDuringAManyFileDropLeavesWholeEntriesAndTheNex
 
     // Whole entries, a prefix of the listing, and not all of it; then the line that says so.
     const std::string text = MemoText();
-    const int lines = form->memMD5Digest->Lines().Count() - 3;
+    const std::string listed = WithoutRepeatNotes(text);
+    const int lines = static_cast<int>(std::count(listed.begin(), listed.end(), '\n')) - 2;
     EXPECT_EQ(lines % 2, 0);
     EXPECT_GT(lines, 0);
     EXPECT_LT(lines, 2 * static_cast<int>(names.size()));
-    EXPECT_EQ(text, first + "\r\n" + EntriesBefore(static_cast<std::size_t>(lines / 2)) +
-                        "\r\n中止しました (600 個のうち " + std::to_string(lines / 2) + " 個)");
+    EXPECT_EQ(listed, first + "\r\n" + EntriesBefore(static_cast<std::size_t>(lines / 2)) +
+                          "\r\n中止しました (600 個のうち " + std::to_string(lines / 2) + " 個)");
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_TRUE(AllFree(names));
 
     // The next drop works and follows the earlier entries.
     PumpMessages();
     SendDrop(form->Panel2->WindowHandle(), {names[0], names[1]});
-    EXPECT_EQ(MemoText(), text + "\r\n" + EntriesBefore(2));
+    EXPECT_EQ(WithoutRepeatNotes(MemoText()),
+              listed + "\r\n" + EntriesBefore(2) + "\r\n2 つのファイルの内容は異なります");
 }

@@ -48,7 +48,8 @@ class DigestListMenuTest : public MainWindowTest {
   protected:
     void SetUp() override {
         WriteSettingString(L"DigestAlgorithm", "MD5");
-        for (const wchar_t* name : {L"GoOnPastFailures", L"DigestFolderContents"})
+        for (const wchar_t* name :
+             {L"GoOnPastFailures", L"DigestFolderContents", L"CompareClipboard"})
             ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Varrow", name);
         MainWindowTest::SetUp();
         ::SetForegroundWindow(form->WindowHandle());
@@ -89,11 +90,14 @@ std::vector<ShownMenuItem> TheMenu(bool copy, bool listed, bool entries,
         {"", MF_SEPARATOR, false},
         {"チェックサムをコピー(&M)\tCtrl+Shift+C", entries ? 0 : grey, false},
         {"チェックサムファイルに保存(&S)...\tCtrl+S", entries ? 0 : grey, false},
-        {"チェックサムファイルを検証(&V)...\tCtrl+O", 0, false},
+        {"チェックサムファイルを検証(&O)...\tCtrl+O", 0, false},
+        {"貼り付けた値と照合(&V)\tCtrl+V", 0, false},
+        {"値を入力して照合...\tCtrl+Shift+V", 0, false},
         {"一覧を消去(&L)", listed ? 0 : grey, false},
         {"", MF_SEPARATOR, false},
         {"フォルダーの中のファイルも計算(&F)", 0, false},
         {"エラーがあっても続ける(&E)", 0, false},
+        {"クリップボードの値と照合する", MF_CHECKED, false},
         {"[送る] メニューに表示(&T)", 0, false},
         {"", MF_SEPARATOR, false},
         {"MD5(&5)", checkedIf(TDigestAlgorithm::Md5), true},
@@ -120,7 +124,7 @@ TEST_F(DigestListMenuTest, TheMenuReplacesTheTextBoxsOwnAndGreysWhatHasNothingTo
     EXPECT_EQ(ClipboardText(), MemoText());
 
     // 一覧を消去: an empty list, and the next drop lists from the top.
-    EXPECT_EQ(MenuByRightClick({'L'}).size(), 19u);
+    EXPECT_EQ(MenuByRightClick({'L'}).size(), 22u);
     EXPECT_EQ(MemoText(), "");
     EXPECT_TRUE(form->DigestList->Entries().empty());
     SendDrop(form->Panel2->WindowHandle(), {a});
@@ -177,7 +181,8 @@ TEST_F(DigestListMenuTest, EachDigestIsChosenByItsKeyHeadsThePanelAndSurvivesARe
                   std::string("ドロップしたファイルの") + choice.heading + "ダイジェストを生成:");
         EXPECT_EQ(ReadSettingString(L"DigestAlgorithm"), choice.stored);
         SendDrop(form->Panel2->WindowHandle(), {a});
-        EXPECT_EQ(MemoText().substr(MemoText().rfind("\r\n") + 2), choice.digest);
+        EXPECT_EQ(form->DigestList->Entries().back().hex, choice.digest);
+        EXPECT_NE(MemoText().find(std::string("\r\n") + choice.digest), std::string::npos);
         before = choice.algorithm;
     }
 
@@ -241,7 +246,7 @@ TEST_F(DigestListMenuTest, SaveThenVerifyGivesMatchesThenTheChangedFileMismatche
     MenuByRightClick({'L'});
     {
         AnswerFileDialog answer(sums);
-        MenuByRightClick({'V'});
+        MenuByRightClick({'O'});
     }
     const std::string text = MemoText();
     // The computed digest, and beside it the one the checksum file expects.

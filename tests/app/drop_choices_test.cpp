@@ -111,7 +111,8 @@ TEST_F(DropChoicesTest, AFolderFailsToOpenUntilItsFilesAreChosenThenTheyAreListe
     DropOnDigestList({beside, root});
     // Each folder's files in name order (case aside), then its subfolders' files; no line for
     // a folder itself.
-    EXPECT_EQ(MemoText(), Lines({beside, kMd5a, a, kMd5a, b, kMd5b, z, kMd5Empty, deep, kMd5c}));
+    EXPECT_EQ(MemoText(), Lines({beside, kMd5a, a, kMd5a, "1 行目と同じ内容", b, kMd5b, z,
+                                 kMd5Empty, deep, kMd5c}));
     EXPECT_EQ(form->DigestList->Entries().size(), 5u);
     EXPECT_EQ(boxes.Boxes().size(), 1u);
 
@@ -215,26 +216,34 @@ TEST_F(DropChoicesTest, TheStampPanelGoesOnPastAFailingNameWhenToldAndUndoesWhat
 }
 
 // What a shortcut file points at, as the shell reads it.
-std::string ShortcutTarget(const std::string& shortcut) {
+struct ShortcutStart {
+    std::string program, arguments;
+};
+
+// What a shortcut starts: the program and the arguments before the names sent.
+ShortcutStart ShortcutStarts(const std::string& shortcut) {
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     IShellLinkW* link = nullptr;
     IPersistFile* file = nullptr;
-    std::wstring target(MAX_PATH * 4, L'\0');
+    std::wstring target(MAX_PATH * 4, L'\0'), arguments(MAX_PATH, L'\0');
     if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
                                      IID_IShellLinkW, reinterpret_cast<void**>(&link))) &&
         SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) &&
         SUCCEEDED(file->Load(Utf8ToWide(shortcut).c_str(), STGM_READ)) &&
-        SUCCEEDED(link->GetPath(target.data(), static_cast<int>(target.size()), nullptr, 0))) {
+        SUCCEEDED(link->GetPath(target.data(), static_cast<int>(target.size()), nullptr, 0)) &&
+        SUCCEEDED(link->GetArguments(arguments.data(), static_cast<int>(arguments.size())))) {
         target.resize(target.find(L'\0'));
+        arguments.resize(arguments.find(L'\0'));
     } else {
         target.clear();
+        arguments.clear();
     }
     if (file != nullptr)
         file->Release();
     if (link != nullptr)
         link->Release();
     ::CoUninitialize();
-    return WideToUtf8(target);
+    return {WideToUtf8(target), WideToUtf8(arguments)};
 }
 
 bool FileThere(const std::string& path) {
@@ -246,19 +255,27 @@ TEST_F(DropChoicesTest, SendToPutsAShortcutToTheProgramInTheUsersSendToFolderAnd
     ASSERT_TRUE(
         SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_SendTo, KF_FLAG_CREATE, nullptr, &folder)));
     const std::string shortcut = WideToUtf8(folder) + "\\Varrow.lnk";
+    const std::string verify = WideToUtf8(folder) + "\\Varrow で検証.lnk";
     ::CoTaskMemFree(folder);
     ::DeleteFileW(Utf8ToWide(shortcut).c_str());
+    ::DeleteFileW(Utf8ToWide(verify).c_str());
     const std::string caption = "[送る] メニューに表示(&T)";
     EXPECT_EQ(DigestItemState(caption), 0u);
 
     DigestMenu({'T'});
     EXPECT_TRUE(FileThere(shortcut)) << shortcut;
     EXPECT_EQ(SendToShortcutPath(), shortcut);
-    EXPECT_EQ(ShortcutTarget(shortcut), OwnProgramPath()) << "the running program";
+    EXPECT_EQ(ShortcutStarts(shortcut).program, OwnProgramPath()) << "the running program";
+    EXPECT_EQ(ShortcutStarts(shortcut).arguments, "");
+    // The second item verifies the checksum files sent to it.
+    EXPECT_EQ(SendToVerifyShortcutPath(), verify);
+    EXPECT_EQ(ShortcutStarts(verify).program, OwnProgramPath());
+    EXPECT_EQ(ShortcutStarts(verify).arguments, "/verify");
     EXPECT_EQ(DigestItemState(caption), UINT{MF_CHECKED});
 
     DigestMenu({'T'});
     EXPECT_FALSE(FileThere(shortcut));
+    EXPECT_FALSE(FileThere(verify));
     EXPECT_EQ(DigestItemState(caption), 0u);
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
 }

@@ -114,7 +114,7 @@ TEST_F(DropProgressTest, ALongDigestShowsItsShareRepaintsAndStopsOnEscWithWholeE
     // The drop sent meanwhile waited for the end of the first, and works.
     PumpMessages();
     EXPECT_TRUE(DropReleased(later));
-    EXPECT_EQ(MemoText(), first + "\r\n" + c + "\r\n" + kAbcMd5);
+    EXPECT_EQ(MemoText(), first + "\r\n" + c + "\r\n" + kAbcMd5 + "\r\n1 行目と同じ内容");
 }
 
 TEST_F(DropProgressTest, EscStopsAStampDropAfterTheFileInHandButNotAnEscFromBeforeIt) {

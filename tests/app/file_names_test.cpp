@@ -173,8 +173,11 @@ TEST_F(FileNamesTest, EachNameStampsAndDigestsExactlyTheDroppedFileOnBothPanels)
                     EXPECT_EQ(TimesOf(other), (FileTimes{kOldTime, kOldTime, kOldTime})) << other;
                     EXPECT_EQ(ContentOf(other), "namesake") << other;
                 }
-                if (panel == form->Panel2)
-                    memo += (memo.empty() ? "" : "\r\n") + path + "\r\n" + kAbcMd5;
+                // Every file holds "abc": each after the first is listed as the first's content.
+                if (panel == form->Panel2 && memo.empty())
+                    memo = path + "\r\n" + kAbcMd5;
+                else if (panel == form->Panel2)
+                    memo += "\r\n" + path + "\r\n" + kAbcMd5 + "\r\n1 行目と同じ内容";
                 EXPECT_EQ(MemoText(), memo);
             }
         }

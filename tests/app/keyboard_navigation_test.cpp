@@ -95,7 +95,7 @@ TEST_F(KeyboardTest, EscInTheListOrAnywhereElseDestroysAndChangesNothing) {
     }
     // The list still takes drops.
     SendDrop(form->Panel2->WindowHandle(), {a});
-    EXPECT_EQ(MemoText(), listed + "\r\n" + listed);
+    EXPECT_EQ(MemoText(), listed + "\r\n" + listed + "\r\n1 行目と同じ内容");
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

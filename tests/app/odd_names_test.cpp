@@ -3,6 +3,8 @@
 // without the folders' contents, undone again.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <iostream>
 
@@ -76,6 +78,10 @@ TEST_F(OddNamesTest, OneDigestDropListsEachNamesOwnFileAndTheVerificationMatches
     ::SetEnvironmentVariableW(L"VARROW_DIGEST_THREADS", L"4");
     std::vector<std::string> names;
     std::string listed, verified, sums;
+    // Names of one file (another case, a link, the same name twice) list its content again,
+    // which the list notes under each with the line of the first name.
+    std::map<std::string, std::size_t> firstLine;
+    std::size_t lineCount = 0;
     for (const OddName& row : odd.files)
         names.push_back(row.name);
     names.push_back("big.bin");  // the same name twice
@@ -86,6 +92,12 @@ TEST_F(OddNamesTest, OneDigestDropListsEachNamesOwnFileAndTheVerificationMatches
             })->reaches;
         const std::string hex = ReferenceMd5Hex(odd.ContentOf(reaches));
         listed += (listed.empty() ? "" : "\r\n") + odd.Path(name) + "\r\n" + hex;
+        const auto [first, isFirst] = firstLine.try_emplace(hex, lineCount + 1);
+        lineCount += 2;
+        if (!isFirst) {
+            listed += "\r\n" + std::to_string(first->second) + " 行目と同じ内容";
+            ++lineCount;
+        }
         verified += "\r\n" + odd.Path(name) + "\r\n" + hex + "  一致";
         sums += hex + " *" + name + "\n";
     }

@@ -159,9 +159,13 @@ TEST_F(VarrowWindowTest, DropsOnTheLowerPanelAppendDigestLines) {
     const std::string a = dir.File("a.txt", "abc"), e = dir.File("e.txt", "");
     SendDrop(form->Panel2->WindowHandle(), {a});
     SendDrop(form->Panel2->WindowHandle(), {e, a});
+    // The second drop's two files differ; its second equals the first drop's file.
     EXPECT_EQ(MemoText(), a + "\r\n900150983cd24fb0d6963f7d28e17f72\r\n" + e +
                               "\r\nd41d8cd98f00b204e9800998ecf8427e\r\n" + a +
-                              "\r\n900150983cd24fb0d6963f7d28e17f72");
+                              "\r\n900150983cd24fb0d6963f7d28e17f72\r\n1 行目と同じ内容\r\n"
+                              "2 つのファイルの内容は異なります");
+    // Notes are no entries.
+    EXPECT_EQ(form->DigestList->Entries().size(), 3u);
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

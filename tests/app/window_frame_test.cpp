@@ -307,7 +307,8 @@ TEST_F(WindowFrameTest, AfterADropThatEscOrAnErrorEndedTheListShowsItsLastLinesF
     SendDrop(form->Panel2->WindowHandle(), {a, big});
     user.join();
     ASSERT_TRUE(pressed);
-    ASSERT_EQ(form->memMD5Digest->Lines().Count(), 5);  // and the line that tells the stop
+    // a listed again with the note that it repeats the first, and the line that tells the stop
+    ASSERT_EQ(form->memMD5Digest->Lines().Count(), 6);
     ExpectLastLinesFromTheirStart(memo, "Esc");
 
     // A name that cannot be opened, after one that was listed.

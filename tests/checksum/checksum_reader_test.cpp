@@ -10,16 +10,10 @@
 
 #include "checksum/checksum_writer.h"
 #include "files/wtf8.h"
+#include "tests/support/known_digests.h"
 
 namespace {
 
-const std::string kMd5 = "d41d8cd98f00b204e9800998ecf8427e";
-const std::string kSha1 = "da39a3ee5e6b4b0d3255bfef95601890afd80709";
-const std::string kSha256 = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
-const std::string kSha512 =
-    "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce"
-    "47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e";
-const std::string kCrc32 = "cbf43926";
 const char* const kSumsFile = R"(C:\sums\checksums.md5)";
 const char* const kSfvFile = R"(C:\sums\checksums.sfv)";
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "checksum/checksum_entry.h"
 #include "cmdline/command_line.h"
 #include "cmdline/usage.h"
 #include "tests/support/moments.h"
@@ -168,6 +169,37 @@ TEST(ParseCommand, DigestsTakeRecurseAnywhere) {
     EXPECT_EQ(UsageErrorOf({"/md5", "/recurse"}), "ファイルが指定されていません");
 }
 
+TEST(ParseCommand, DigestsTakeOneExpectedValueOfTheirOwnAlgorithmAnywhere) {
+    const std::string sha256 = "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855";
+    const TCommand command = ParseCommand({"/sha256", "a", "/EXPECT", "sha256:" + sha256, "b"});
+    ASSERT_TRUE(command.expected);
+    EXPECT_EQ(command.expected->hex, LowerHex(sha256));
+    EXPECT_EQ(command.names, (Words{"a", "b"}));
+    EXPECT_FALSE(ParseCommand({"/sha256", "a"}).expected);
+
+    EXPECT_EQ(UsageErrorOf({"/sha256", "a", "/expect"}),
+              "/expect のあとに照合するダイジェストの値を続けてください");
+    EXPECT_EQ(UsageErrorOf({"/sha256", "a", "/expect", sha256 + "0"}),
+              "/expect の値 \"" + sha256 +
+                  "0\" はダイジェストとして読めません (16 進数で MD5 32 桁、SHA-1 40 桁、"
+                  "SHA-256 64 桁、SHA-512 128 桁、CRC32 8 桁)");
+    EXPECT_EQ(UsageErrorOf({"/md5", "a", "/expect", sha256}),
+              "/expect の値は SHA-256 の桁数です。/md5 には 32 桁の値を指定してください");
+    EXPECT_EQ(UsageErrorOf({"/sha256", "a", "/expect", sha256, "/expect", sha256}),
+              "/expect は 1 回だけ指定してください");
+    // The value is no name, even where it is the only word after the switch.
+    EXPECT_EQ(UsageErrorOf({"/sha256", "/expect", sha256}), "ファイルが指定されていません");
+}
+
+// The second 送る item's words: the switch, then the shell's names, whatever they look like.
+TEST(WindowVerifyNames, VerifyThenAtLeastOneNameAndNothingElse) {
+    EXPECT_EQ(WindowVerifyNames({"/Verify", "C:\\a.md5", "/x.sha256"}),
+              (Words{"C:\\a.md5", "/x.sha256"}));
+    EXPECT_FALSE(WindowVerifyNames({"/verify"}));
+    EXPECT_FALSE(WindowVerifyNames({"/md5", "/verify", "a"}));
+    EXPECT_FALSE(WindowVerifyNames({"a.md5", "/verify"}));
+}
+
 TEST(IsNamesOnly, NamesAloneAsTheShellGivesThemAnyLookingLikeASwitchMakesACommand) {
     EXPECT_TRUE(IsNamesOnly({"C:\\a.txt", "b", "/dir/file.txt", "写真.jpg"}));
     EXPECT_FALSE(IsNamesOnly({"/md5", "a"}));
@@ -292,6 +324,7 @@ TEST(Usage, NamesEverySwitchTheParserTakesAndNoOther) {
             {word, "a"},
             {word, "2024/01/01", "a"},
             {"/md5", word, "a"},
+            {"/crc32", word, "cbf43926", "a"},  // a switch with a value
             {"/check", word, "a"},
             {"/stamp", "2024/01/01", word, "W", "a"},
             {"/stamp", word, "+1:00", "a"},

@@ -42,6 +42,37 @@ TEST(CommandLine, DigestLinesAreWhatTheSumToolsAndSfvToolsWriteWithCrlf) {
     }
 }
 
+// A value copied from a download page, in whatever form the page shows it, is held against each
+// file as md5sum -c would hold its line; one digit off fails.
+TEST(CommandLine, ExpectSaysOkOrFailedAfterEachLineAndFailsTheRunOnAMismatch) {
+    TempDir dir;
+    const std::string files = WriteFixtures(dir);
+    const std::string_view sums = k_sha256sum_output;
+    const std::string abcLine(sums.substr(0, sums.find('\n')));
+    ASSERT_TRUE(abcLine.ends_with(" *abc.txt")) << abcLine;
+    const std::string abc = abcLine.substr(0, 64);
+    std::string colons;
+    for (std::size_t i = 0; i < abc.size(); i += 2)
+        colons.append(i ? ":" : "").append(abc.substr(i, 2));
+    std::string oneOff = abc;
+    oneOff[40] = oneOff[40] == '0' ? '1' : '0';
+
+    const Outcome ok = RunFromBatch(dir, files, "/sha256 abc.txt /expect SHA256:" + colons);
+    EXPECT_EQ(ok.out, abcLine + "\r\nabc.txt: OK\r\n");
+    EXPECT_EQ(ok.err, "");
+    EXPECT_EQ(ok.exitCode, 0);
+
+    const Outcome off = RunFromBatch(dir, files, "/sha256 abc.txt /expect " + oneOff);
+    EXPECT_EQ(off.out, abcLine + "\r\nabc.txt: FAILED\r\n");
+    EXPECT_EQ(off.exitCode, 1);
+
+    // Several files: each compared, one match is not enough.
+    const Outcome two = RunFromBatch(dir, files, "/sha256 abc.txt empty.bin /expect " + abc);
+    EXPECT_TRUE(Contains(two.out, "abc.txt: OK\r\n")) << two.out;
+    EXPECT_TRUE(Contains(two.out, "empty.bin: FAILED\r\n")) << two.out;
+    EXPECT_EQ(two.exitCode, 1);
+}
+
 // Each tool's own file, and one that mixes every form, verify whole; a changed digest in each
 // form fails.
 TEST(CommandLine, CheckReadsEveryAlgorithmInEveryForm) {
@@ -495,11 +526,13 @@ TEST(CommandLine, TheWindowProgramStartedWithNamesListsThemAsADropOnTheDigestLis
                          "varrow.exe\" abc.txt report. sub\\x.txt ..\\files\\empty.bin\r\n");
     EXPECT_EQ(RunToEnd(L"cmd.exe /c \"" + Utf8ToWide(batch) + L"\"", files), 0);
 
+    // Three of them hold "abc": the list notes the repeats under the first's line.
     const std::string expected = dir.Path("files\\abc.txt") + "\r\n" + Md5sumOf("abc.txt") +
                                  "\r\n" + dir.Path("files\\report.") + "\r\n" +
-                                 Md5sumOf("abc.txt") + "\r\n" + dir.Path("files\\sub\\x.txt") +
-                                 "\r\n" + Md5sumOf("abc.txt") + "\r\n" +
-                                 dir.Path("files\\empty.bin") + "\r\n" + Md5sumOf("empty.bin");
+                                 Md5sumOf("abc.txt") + "\r\n1 行目と同じ内容\r\n" +
+                                 dir.Path("files\\sub\\x.txt") + "\r\n" + Md5sumOf("abc.txt") +
+                                 "\r\n1 行目と同じ内容\r\n" + dir.Path("files\\empty.bin") +
+                                 "\r\n" + Md5sumOf("empty.bin");
     HWND window = nullptr;
     std::string listed;
     for (DWORD waited = 0; listed != expected && waited < kDeadlineMs; waited += 100) {
