@@ -5,22 +5,6 @@
 #include "checksum/pasted_digest.h"
 #include "framework/forms.h"
 
-class TfrmDigestValue : public TForm {
-  public:
-    explicit TfrmDigestValue(TComponent* owner);
-
-    TLabel* Prompt;
-    TEdit* Value;
-    TButton* OkButton;
-    TButton* CancelButton;
-
-    // The value taken by OK; none after キャンセル or the close box.
-    const std::optional<TPastedDigest>& Digest() const { return digest_; }
-
-  private:
-    void OkClick();
-    std::optional<TPastedDigest> digest_;
-};
-
-// Asks for a value over owner; none when the user cancels.
+// Asks for a value over owner; none when the user cancels. A text that is no digest is told,
+// typed on purpose as it was, and the dialog stays up for it to be corrected.
 std::optional<TPastedDigest> AskDigestValue(TForm& owner);

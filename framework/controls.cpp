@@ -444,25 +444,6 @@ void TButton::CommandNotify(WORD code) {
         Click();
 }
 
-// ---- TEdit ----
-
-TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
-    SetTabStop(true);
-}
-
-TWinControl::CreateParams TEdit::GetCreateParams() {
-    return {L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-}
-
-std::string TEdit::Text() const {
-    if (!HandleAllocated())
-        return {};
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(WindowHandle())) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(WindowHandle(), text.data(), static_cast<int>(text.size()))));
-    return WideToUtf8(text);
-}
-
 // ---- TGroupBox ----
 
 TWinControl::CreateParams TGroupBox::GetCreateParams() {

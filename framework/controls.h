@@ -199,17 +199,6 @@ class TButton : public TWinControl {
     bool default_ = false;
 };
 
-// A one-line text box the user types into.
-class TEdit : public TWinControl {
-  public:
-    explicit TEdit(TComponent* owner);
-    // What the box holds now, as UTF-8.
-    std::string Text() const;
-
-  protected:
-    CreateParams GetCreateParams() override;
-};
-
 class TGroupBox : public TWinControl {
   public:
     using TWinControl::TWinControl;
