@@ -64,9 +64,8 @@ TMenuItem PastedValueItem(TForm& form, TDigestList& list) {
         const std::optional<TPastedDigest> digest = ClipboardDigest(form.WindowHandle());
         if (!digest) {
             throw Exception(
-                "クリップボードの内容はダイジェストの値として読めません。16 進数で MD5 は 32 桁、"
-                "SHA-1 は 40 桁、SHA-256 は 64 桁、SHA-512 は 128 桁、CRC32 は 8 桁の値を 1 つ"
-                "コピーしてください");
+                std::string("クリップボードの内容はダイジェストの値として読めません。") +
+                kPastedDigestForm + "コピーしてください");
         }
         TBusyDrop busy(form);
         list.CompareWith({*digest, TValueSource::Pasted}, busy);

@@ -9,11 +9,9 @@ std::optional<TPastedDigest> AskDigestValue(TForm& owner) {
         [&digest](const std::string& text) -> std::string {
             // Unlike a clipboard merely watched, a value typed on purpose that is none is told.
             digest = ReadPastedDigest(text);
-            return digest
-                       ? std::string()
-                       : "入力した値はダイジェストとして読めません。16 進数で MD5 は 32 桁、"
-                         "SHA-1 は 40 桁、SHA-256 は 64 桁、SHA-512 は 128 桁、CRC32 は 8 桁の値を "
-                         "1 つ入力してください";
+            return digest ? std::string()
+                          : std::string("入力した値はダイジェストとして読めません。") +
+                                kPastedDigestForm + "入力してください";
         },
         360);
     if (!typed)

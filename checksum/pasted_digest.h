@@ -13,6 +13,12 @@
 // Text longer than this is no copied digest (a tagged line with a long name fits many times).
 constexpr std::size_t kMaxPastedDigestBytes = 64u << 10;
 
+// What a value must be, for the messages that refuse one asked for ("…の値を 1 つ入力して
+// ください", "…コピーしてください").
+inline constexpr char kPastedDigestForm[] =
+    "16 進数で MD5 は 32 桁、SHA-1 は 40 桁、SHA-256 は 64 桁、SHA-512 は 128 桁、CRC32 は 8 桁の"
+    "値を 1 つ";
+
 struct TPastedDigest {
     TDigestAlgorithm algorithm = TDigestAlgorithm::Md5;
     std::string hex;  // lower case, HexLength(algorithm) digits

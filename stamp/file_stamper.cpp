@@ -33,13 +33,14 @@ class TObjectStamper {
         if (!file)
             return;
         StampedObject stamped{item, times_, {}, {}, {}};
-        // Before the source reads the file, so that undo gives back the times it had.
-        if (record_ != nullptr) {
-            stamped.identity = IdentityOfHandle(file.Get());
+        // Once, before the source reads the file, so that undo gives back the times it had.
+        if (record_ != nullptr || given_.UsesPresentTimes()) {
             if (!ReadStampedTimes(file.Get(), stamped.before))
                 throw TimesUnreadable(item);
         }
-        const TNewTimes newTimes = given_.TimesFor(item, file.Get());
+        if (record_ != nullptr)
+            stamped.identity = IdentityOfHandle(file.Get());
+        const TNewTimes newTimes = given_.TimesFor(item, file.Get(), stamped.before);
         if (record_ != nullptr && !std::exchange(recordStarted_, true))
             record_->Clear();
         const FILETIME creation = FileTimeOf(newTimes.creation),

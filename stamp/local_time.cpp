@@ -154,14 +154,11 @@ FileTicks TLocalZone::UtcOf(const MomentFields& local) {
                      std::max(candidates[0], candidates[1]));
     }
     // A zone whose one offset does not give the time back: take the system's own conversion.
-    TIME_ZONE_INFORMATION yearRules = rules;
     const SYSTEMTIME localParts = SystemTimeOf(local);
     SYSTEMTIME utcParts;
     FILETIME utc;
-    if (!::TzSpecificLocalTimeToSystemTime(&yearRules, &localParts, &utcParts) ||
-        !::SystemTimeToFileTime(&utcParts, &utc)) {
+    if (!LocalTimeToUtc(localParts, zone_, utcParts) || !::SystemTimeToFileTime(&utcParts, &utc))
         RaiseUnconvertible(local);
-    }
     return TicksOf(utc);
 }
 

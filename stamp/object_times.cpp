@@ -18,8 +18,11 @@ FileTicks OffsetTicks(TTimeOffset offset) {
 
 // Raises for a time outside the years a stamp may set, naming the object and the time.
 void CheckYears(TLocalZone& zone, const StampItem& item, FileTicks time) {
+    // Before 1601 no file time exists to be shown as a date.
+    if (time < 0)
+        throw EObjectTimesError(FileReasonMessage(item.name, kStampYearsText));
     const MomentFields local = zone.LocalOf(time);
-    if (time < 0 || local.year < kFirstStampYear || local.year > kLastStampYear) {
+    if (local.year < kFirstStampYear || local.year > kLastStampYear) {
         throw EObjectTimesError(FileReasonMessage(
             item.name, LocalTimeText(local) + " は設定できません。" + kStampYearsText));
     }
@@ -43,7 +46,7 @@ TNewTimes AllAt(FileTicks time) {
 class TFixedTimes : public TObjectTimes {
   public:
     explicit TFixedTimes(TNewTimes times) : times_(times) {}
-    TNewTimes TimesFor(const StampItem&, HANDLE) override { return times_; }
+    TNewTimes TimesFor(const StampItem&, HANDLE, const StampedTimes&) override { return times_; }
 
   private:
     TNewTimes times_;
@@ -55,14 +58,12 @@ class TShiftedTimes : public TObjectTimes {
     TShiftedTimes(TTimeOffset offset, StampTimes chosen)
         : offset_(OffsetTicks(offset)), chosen_(chosen) {}
 
-    TNewTimes TimesFor(const StampItem& item, HANDLE file) override {
-        FILETIME creation, access, write;
-        if (!::GetFileTime(file, &creation, &access, &write)) {
-            const DWORD code = ::GetLastError();
-            throw EObjectTimesError(FileErrorMessage(item.name, code, "の日付を読み込めません"));
-        }
-        const TNewTimes times{TicksOf(creation) + offset_, TicksOf(access) + offset_,
-                              TicksOf(write) + offset_};
+    bool UsesPresentTimes() const override { return true; }
+
+    TNewTimes TimesFor(const StampItem& item, HANDLE, const StampedTimes& present) override {
+        const TNewTimes times{TicksOf(present.creation) + offset_,
+                              TicksOf(present.lastAccess) + offset_,
+                              TicksOf(present.lastWrite) + offset_};
         CheckChosenYears(zone_, item, times, chosen_);
         return times;
     }
@@ -101,20 +102,14 @@ std::string ReadAt(HANDLE file, const std::string& name, std::uint64_t offset, s
 // then fails, or does not set that time, leaves it as it found it.
 class TAccessTimeKept {
   public:
-    explicit TAccessTimeKept(HANDLE file) : file_(file) {
-        kept_ = ::GetFileTime(file, nullptr, &access_, nullptr) != FALSE;
-    }
-    ~TAccessTimeKept() {
-        if (kept_)
-            ::SetFileTime(file_, nullptr, &access_, nullptr);
-    }
+    TAccessTimeKept(HANDLE file, const FILETIME& access) : file_(file), access_(access) {}
+    ~TAccessTimeKept() { ::SetFileTime(file_, nullptr, &access_, nullptr); }
     TAccessTimeKept(const TAccessTimeKept&) = delete;
     TAccessTimeKept& operator=(const TAccessTimeKept&) = delete;
 
   private:
     HANDLE file_;
-    FILETIME access_{};
-    bool kept_ = false;
+    FILETIME access_;
 };
 
 // The date an object's contents or name gives it, in UTC.
@@ -125,14 +120,19 @@ class TDatedTimes : public TObjectTimes {
           offset_(OffsetTicks(source.AddedOffset())),
           options_(options) {}
 
-    TNewTimes TimesFor(const StampItem& item, HANDLE file) override {
+    // A photo's last-access time, given back after its read.
+    bool UsesPresentTimes() const override { return photo_; }
+
+    TNewTimes TimesFor(const StampItem& item, HANDLE file, const StampedTimes& present) override {
         if (item.kind == StampKind::Folder && (photo_ || options_.folderContents))
             return AllAt(LatestInside(item));
         if (item.kind == StampKind::Link && photo_)
             throw EObjectTimesError(FileReasonMessage(item.name, kLinkHasNoPhoto));
         FileTicks time;
         try {
-            time = UtcOf(photo_ ? TakenOf(item, file) : DateInFileName(item.name)) + offset_;
+            time = UtcOf(photo_ ? TakenOf(item, file, present.lastAccess)
+                                : DateInFileName(item.name)) +
+                   offset_;
         } catch (const ETakenMomentError& e) {
             throw EObjectTimesError(FileReasonMessage(item.name, e.Message()));
         } catch (const ESkippedLocalTimeError& e) {
@@ -178,14 +178,14 @@ class TDatedTimes : public TObjectTimes {
         return latest->second;
     }
 
-    static TTakenMoment TakenOf(const StampItem& item, HANDLE file) {
+    static TTakenMoment TakenOf(const StampItem& item, HANDLE file, const FILETIME& access) {
         LARGE_INTEGER size;
         if (!::GetFileSizeEx(file, &size)) {
             const DWORD code = ::GetLastError();
             throw Exception(FileErrorMessage(item.name, code, "を読み込めません"));
         }
         const auto fileSize = static_cast<std::uint64_t>(size.QuadPart);
-        TAccessTimeKept kept(file);
+        TAccessTimeKept kept(file, access);
         const std::string head =
             ReadAt(file, item.name, 0,
                    static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kPhotoHeadBytes)));

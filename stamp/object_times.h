@@ -11,6 +11,7 @@
 #include "stamp/moment.h"
 #include "stamp/stamp_item.h"
 #include "stamp/stamp_options.h"
+#include "stamp/stamp_record.h"
 #include "stamp/stamp_source.h"
 
 // The stamp moment lies outside what a file date can be set to here.
@@ -31,10 +32,14 @@ struct TNewTimes {
 class TObjectTimes {
   public:
     virtual ~TObjectTimes() = default;
+    // Whether TimesFor needs the object's present times; the stamper reads them once, for this
+    // and for the undo record alike.
+    virtual bool UsesPresentTimes() const { return false; }
     // The times for item, opened as file (a file for reading its contents, a folder or link for
-    // its attributes). Of these only the chosen ones are set. Raises EObjectTimesError, or an
+    // its attributes), whose present times are present where UsesPresentTimes or a record asked
+    // for them. Of these only the chosen ones are set. Raises EObjectTimesError, or an
     // Exception naming the file when it cannot be read.
-    virtual TNewTimes TimesFor(const StampItem& item, HANDLE file) = 0;
+    virtual TNewTimes TimesFor(const StampItem& item, HANDLE file, const StampedTimes& present) = 0;
     // The object now bears times: a folder whose contents are stamped by a date of their own
     // gets the latest given to anything inside it, so that it sorts with them.
     virtual void Given(const StampItem& item, const TNewTimes& times) {

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 TStampSource Source(TStampSourceKind kind, std::int64_t offsetSeconds = 0) {
     TStampSource source;
     source.kind = kind;
@@ -60,7 +59,7 @@ TEST_F(StampSourcesTest, EachPhotoTakesItsOwnTakenTimeAndBrokenOnesFailWithTheir
     const struct {
         const wchar_t* resource;
         const char* name;
-        ULONGLONG utc;       // 0: fails
+        ULONGLONG utc;            // 0: fails
         const char* reason = "";  // why it fails
     } cases[] = {
         // 2024:01:02 12:34:56 +09:00, sub-second 123
@@ -156,6 +155,7 @@ TEST_F(StampSourcesTest, AShiftMovesEachChosenTimeByExactlyTheOffsetAndStopsAtTh
         {-52 * 60, {true, true, true}, false},
         {86'400 + 2 * 3600 + 30 * 60, {false, true, false}, false},
         {-22LL * 366 * 86'400, {true, true, true}, true},  // 2001 becomes 1979
+        {-99'999LL * 86'400, {false, true, false}, true},  // before 1601: no date at all
     };
     for (const auto& c : cases) {
         const std::string path = OldFile("shifted.txt");
@@ -168,7 +168,9 @@ TEST_F(StampSourcesTest, AShiftMovesEachChosenTimeByExactlyTheOffsetAndStopsAtTh
         }
         EXPECT_TRUE(failures.empty());
         const auto moved = [&](ULONGLONG t, bool chosen) {
-            return chosen ? t + static_cast<ULONGLONG>(c.offsetSeconds) * static_cast<ULONGLONG>(kTicksPerSecond) : t;
+            return chosen ? t + static_cast<ULONGLONG>(c.offsetSeconds) *
+                                    static_cast<ULONGLONG>(kTicksPerSecond)
+                          : t;
         };
         EXPECT_TIMES(path, (FileTimes{moved(kOld.creation, c.times.creation),
                                       moved(kOld.access, c.times.lastAccess),
