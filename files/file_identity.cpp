@@ -1,6 +1,17 @@
 #include "files/file_identity.h"
 
+#include <winternl.h>
+
 #include "files/open_existing.h"
+
+namespace {
+
+// What NtQueryInformationFile gives for FileInternalInformation, as the driver kit declares it.
+struct TFileInternalInformation {
+    LARGE_INTEGER indexNumber;
+};
+
+}  // namespace
 
 std::optional<TFileIdentity> IdentityOfHandle(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION info;
@@ -10,6 +21,16 @@ std::optional<TFileIdentity> IdentityOfHandle(HANDLE handle) {
     return TFileIdentity{
         info.dwVolumeSerialNumber,
         (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::optional<std::uint64_t> FileIndexOfHandle(HANDLE handle) {
+    IO_STATUS_BLOCK status;
+    TFileInternalInformation info;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
+        !NT_SUCCESS(
+            ::NtQueryInformationFile(handle, &status, &info, sizeof info, FileInternalInformation)))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.indexNumber.QuadPart);
 }
 
 std::optional<TFileIdentity> IdentityOfName(const std::string& name) {

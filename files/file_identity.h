@@ -19,6 +19,12 @@ struct TFileIdentity {
 // asks that first.
 std::optional<TFileIdentity> IdentityOfHandle(HANDLE handle);
 
+// The number that tells one file from every other on its volume, or none where the system tells
+// none: the file part of IdentityOfHandle without asking the handle's volume, which costs more
+// than a stamp itself under Wine (a round trip to its mount manager for every call). For a name
+// looked at twice, where the volume the name leads to is the same both times.
+std::optional<std::uint64_t> FileIndexOfHandle(HANDLE handle);
+
 // The identity of the file a name (WTF-8) reaches, looked up through an open that reads nothing
 // and stands in no other open's way; none when it cannot be opened.
 std::optional<TFileIdentity> IdentityOfName(const std::string& name);

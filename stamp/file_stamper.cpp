@@ -39,7 +39,7 @@ class TObjectStamper {
                 throw TimesUnreadable(item);
         }
         if (record_ != nullptr)
-            stamped.identity = IdentityOfHandle(file.Get());
+            stamped.fileIndex = FileIndexOfHandle(file.Get());
         const TNewTimes newTimes = given_.TimesFor(item, file.Get(), stamped.before);
         if (record_ != nullptr && !std::exchange(recordStarted_, true))
             record_->Clear();

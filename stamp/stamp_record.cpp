@@ -37,7 +37,7 @@ UndoOutcome RestoreTimes(const StampedObject& object, DWORD& code) {
             code = ERROR_CANT_ACCESS_FILE;
         return UndoOutcome::Failed;
     }
-    if (object.identity && IdentityOfHandle(file.Get()) != object.identity)
+    if (object.fileIndex && FileIndexOfHandle(file.Get()) != object.fileIndex)
         return UndoOutcome::Replaced;
     StampedTimes now;
     if (!ReadStampedTimes(file.Get(), now)) {

@@ -29,8 +29,9 @@ bool ReadStampedTimes(HANDLE file, StampedTimes& times);
 struct StampedObject {
     StampItem item;
     StampTimes set;  // the times the drop set; only these go back
-    std::optional<TFileIdentity>
-        identity;         // the file the drop reached; none if the system told none
+    // The file the drop reached, by its number on the volume the name leads to; none if the
+    // system told none.
+    std::optional<std::uint64_t> fileIndex;
     StampedTimes before;  // as they were just before the drop
     StampedTimes after;   // as the drop left them
 };
