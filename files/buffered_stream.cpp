@@ -2,14 +2,63 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace {
+
 constexpr std::align_val_t kBufferAlignment{64};
+
+// Buffers of streams that have ended, for the next streams to take. A run over many small files
+// opens a stream for each: a buffer freshly allocated and freed for every file, between the
+// small lasting allocations of what is listed, leaves the heap ever more fragmented (under Wine
+// a drop of 20,000 files grew by some 400 MiB, its time spent faulting in fresh pages). A few
+// kept buffers serve every stream at once that a run holds.
+class TSpareBuffers {
+  public:
+    char* Take() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!spare_.empty()) {
+                char* buffer = spare_.back();
+                spare_.pop_back();
+                return buffer;
+            }
+        }
+        return new (kBufferAlignment) char[TBufferedReadStream::kBufferSize];
+    }
+    void Give(char* buffer) {
+        {
+            std::lock_guard lock(mutex_);
+            if (spare_.size() < kMostSpare) {
+                try {
+                    spare_.push_back(buffer);
+                    return;
+                } catch (const std::bad_alloc&) {
+                }
+            }
+        }
+        ::operator delete[](buffer, kBufferAlignment);
+    }
+
+  private:
+    // Enough for every file the workers of a run hold at once, lanes included.
+    static constexpr std::size_t kMostSpare = 64;
+    std::mutex mutex_;
+    std::vector<char*> spare_;
+};
+
+// Never destroyed, so that a stream that ends while the process exits still finds it.
+TSpareBuffers& SpareBuffers() {
+    static TSpareBuffers* const spare = new TSpareBuffers;
+    return *spare;
+}
+
 }  // namespace
 
-void TBufferedReadStream::AlignedDelete::operator()(char* p) const {
-    ::operator delete[](p, kBufferAlignment);
+void TBufferedReadStream::GiveBackBuffer::operator()(char* p) const {
+    SpareBuffers().Give(p);
 }
 
 std::int32_t TBufferedReadStream::Read(void* buffer, std::int32_t count) {
@@ -59,7 +108,7 @@ const char* TBufferedReadStream::Peek(std::int32_t& count) {
 
 void TBufferedReadStream::FillBuffer() {
     if (!buffer_)
-        buffer_.reset(new (kBufferAlignment) char[kBufferSize]);
+        buffer_.reset(SpareBuffers().Take());
     bufferStart_ = position_;
     bufferLength_ = 0;
     bufferLength_ = ReadAtPosition(buffer_.get(), kBufferSize);

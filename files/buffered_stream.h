@@ -32,11 +32,12 @@ class TBufferedReadStream : public TStream {
     void FillBuffer();
     std::int32_t ReadAtPosition(char* dest, std::int32_t count);
 
-    // Aligned to cache lines, so that a digest's 64-byte blocks each take one line.
-    struct AlignedDelete {
+    // Aligned to cache lines, so that a digest's 64-byte blocks each take one line; given back
+    // for the next stream when this one ends, rather than freed.
+    struct GiveBackBuffer {
         void operator()(char* p) const;
     };
-    std::unique_ptr<char[], AlignedDelete> buffer_;  // made by the first read that needs it
+    std::unique_ptr<char[], GiveBackBuffer> buffer_;  // taken by the first read that needs it
     std::int64_t bufferStart_ = 0;                   // source offset of buffer_[0]
     std::int32_t bufferLength_ = 0;
     std::int64_t position_ = 0;      // where the caller stands
