@@ -1,5 +1,7 @@
 #include "dropfiles/NewCtrls.h"
 
+#include "dropfiles/drop_names.h"
+
 #include <vector>
 
 #include "framework/application.h"
@@ -127,16 +129,9 @@ void TFileDrop::ProcessDrop(HDROP drop) {
     TStringList files;
     POINT point{};
     ::DragQueryPoint(drop, &point);
-    const int count = static_cast<int>(::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0));
-    std::vector<wchar_t> buffer;
-    for (int i = 0; i < count; ++i) {
-        // Each name whole and in UTF-16 (the W call reads narrow drops too): a name cut short,
-        // or passed through the code page, could name another file, which would then be
-        // stamped or read in the user's place.
-        const UINT length = ::DragQueryFileW(drop, static_cast<UINT>(i), nullptr, 0);
-        buffer.assign(length + 1, L'\0');
-        ::DragQueryFileW(drop, static_cast<UINT>(i), buffer.data(), length + 1);
-        files.Add(WideToUtf8(buffer.data()));
-    }
-    OnFileDrop(this, count, files, point.x, point.y);
+    // Each name whole and in UTF-16: a name cut short, or passed through the code page, could
+    // name another file, which would then be stamped or read in the user's place.
+    for (std::string& name : DroppedNames(drop))
+        files.Add(std::move(name));
+    OnFileDrop(this, files.Count(), files, point.x, point.y);
 }

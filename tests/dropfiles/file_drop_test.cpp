@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dropfiles/drop_names.h"
 #include "base/exceptions.h"
 #include "framework/forms.h"
 #include "tests/support/gui.h"
@@ -222,4 +223,23 @@ TEST_F(FileDropTest, InDesignModeNothingIsBound) {
     EXPECT_EQ(drop->HookedWindowForTest(), nullptr);
     EXPECT_EQ(ProcOf(window), original);
     EXPECT_FALSE(Registered(window));
+}
+
+// Names are read in one pass over the drop's block: all of them, in order, whole, a narrow
+// drop's through the code page as the system reads it.
+TEST(DroppedNames, AllNamesInOrderFromWideAndNarrowDrops) {
+    std::vector<std::wstring> wide;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 5000; ++i) {
+        wide.push_back(L"C:\\写真\\" + std::to_wstring(i) + L".jpg");
+        expected.push_back("C:\\写真\\" + std::to_string(i) + ".jpg");
+    }
+    HDROP drop = MakeWideDrop(wide);
+    EXPECT_EQ(DroppedNames(drop), expected);
+    ::GlobalFree(drop);
+
+    // "C:\表.txt" in code page 932, as a program that drops narrow names gives it.
+    drop = MakeDrop({"C:\\\x95\x5c.txt", "D:\\b"});
+    EXPECT_EQ(DroppedNames(drop), (std::vector<std::string>{"C:\\表.txt", "D:\\b"}));
+    ::GlobalFree(drop);
 }
