@@ -174,7 +174,7 @@ void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropCh
     };
     // The lines reach the text box at each turn and when the work ends, an error included.
     TMemoUpdate batch(lines);
-    busy.OnTurn = [&lines] { lines.Flush(); };
+    busy.OnTurn = [&lines] { lines.FlushInTurn(); };
     const std::vector<TListedName> named =
         FilesToDigest(files, choices.digestFolderContents, choices.goOnPastFailures, busy);
     if (choices.goOnPastFailures) {
@@ -283,7 +283,7 @@ void TDigestList::Verify(const std::string& checksumFileName, const TChecklist& 
         ~Ending() { list.RunEnded(); }
     } ending{*this};
     TMemoUpdate batch(lines);
-    busy.OnTurn = [&lines] { lines.Flush(); };
+    busy.OnTurn = [&lines] { lines.FlushInTurn(); };
     lines.Add(VerificationHeadingLine(checksumFileName));
     std::size_t checked = 0;
     TCheckTally tally;

@@ -66,6 +66,17 @@ void TMemoLines::Flush() {
     shown_ = lines_.size();
 }
 
+void TMemoLines::FlushInTurn() {
+    // The appends take at most about a tenth of the time.
+    constexpr int kTimeBetweenPerCost = 9;
+    const auto start = std::chrono::steady_clock::now();
+    if (shown_ == lines_.size() || start < nextFlush_)
+        return;
+    Flush();
+    const auto cost = std::chrono::steady_clock::now() - start;
+    nextFlush_ = start + cost * (kTimeBetweenPerCost + 1);
+}
+
 TMemo::TMemo(TComponent* owner) : TWinControl(owner), lines_(*this) {
     SetTabStop(true);
 }

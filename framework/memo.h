@@ -1,6 +1,8 @@
 #pragma once
 // A read-only multi-line text box whose lines grow, or are cleared all at once. Lines are UTF-8,
 // file names among them WTF-8; the screen shows a lone surrogate as U+FFFD, the lines keep it.
+#include <chrono>
+
 #include "framework/controls.h"
 #include "framework/string_list.h"
 
@@ -30,6 +32,11 @@ class TMemoLines final : public TStrings {
     void EndUpdate();
     // Shows the lines that wait, in one append.
     void Flush();
+    // The same, as often as a long run's turns should: an append costs more the longer the text
+    // already is (the text box lays out every line again), so each waits until the time since
+    // the last has been some times that append's own cost, keeping the appends to a small share
+    // of the run however long the list grows. The end of the update shows the rest.
+    void FlushInTurn();
 
   private:
     friend class TMemo;
@@ -37,6 +44,7 @@ class TMemoLines final : public TStrings {
     std::vector<std::string> lines_;
     std::size_t shown_ = 0;  // lines_[0, shown_) are in the window
     int updates_ = 0;
+    std::chrono::steady_clock::time_point nextFlush_{};
 };
 
 // Keeps a memo's lines waiting for as long as it lives, and shows them when it ends, also when
