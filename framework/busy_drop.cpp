@@ -15,7 +15,7 @@ namespace {
 // Often enough that the window feels alive, seldom enough that the work keeps its speed.
 constexpr ULONGLONG kTurnInterval = 50;
 // A drop that ends sooner shows nothing at all.
-constexpr ULONGLONG kQuietTime = 500;
+constexpr ULONGLONG kQuietTime = 400;
 
 // The system sets the cursor anew for whichever of our windows is under it, as it does when
 // the mouse moves.

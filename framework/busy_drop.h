@@ -3,7 +3,7 @@
 // 50 ms or so the work gives the window a turn, in which paint messages and messages sent by
 // other programs are handled (keyboard and mouse input waits until the drop ends), and an Esc
 // pressed since the drop began stops the work, as does a request to close the window, which then
-// closes. A drop that lasts longer than half a second shows its share done in the caption
+// closes. A drop that lasts longer than 0.4 s shows its share done in the caption
 // ("Varrow - 37%") and on the taskbar button, and the busy cursor over the window. Everything goes
 // back to normal when the object ends, also when an error ends it, so before the error is shown.
 #include <windows.h>

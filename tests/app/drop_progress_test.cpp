@@ -226,7 +226,7 @@ class CaptionsSet {
 
 TEST_F(DropProgressTest, AShortDropShowsNoProgressAtAll) {
     RecordedBoxes boxes;
-    // Drops that take a few turns and still end well within half a second.
+    // Drops that take a few turns and still end well within the 0.4 s before progress shows.
     const std::string medium = SparseFile(dir, "medium.bin", 48LL << 20);
     const std::vector<std::string> files = NumberedFiles(dir, 400, [](int) { return "abc"; });
     const HCURSOR before = ::GetCursor();
@@ -236,7 +236,7 @@ TEST_F(DropProgressTest, AShortDropShowsNoProgressAtAll) {
     const ULONGLONG digest = ::GetTickCount64() - start;
     SendDrop(form->Panel1->WindowHandle(), files);
     const ULONGLONG stamp = ::GetTickCount64() - start - digest;
-    if (std::max(digest, stamp) >= 450)
+    if (std::max(digest, stamp) >= 350)
         GTEST_SKIP() << "a drop took " << std::max(digest, stamp)
                      << " ms: too slow here to be short";
     EXPECT_TRUE(captions.Seen().empty()) << captions.Seen().front();
