@@ -27,7 +27,7 @@ StreamOpener Opener(const std::map<std::string, std::string>& contents) {
 class Lines final : public TListingLines {
   public:
     void Name(const std::string& name) override { lines.push_back(name); }
-    void Digest(const std::string& hex) override { lines.push_back(hex); }
+    void Digest(TDigestAlgorithm, const std::string& hex) override { lines.push_back(hex); }
     void Failure(const TDigestOutcome& outcome) override {
         lines.push_back("! " + outcome.message + " (" + std::to_string(outcome.systemCode) + ")");
     }
