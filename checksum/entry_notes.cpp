@@ -63,8 +63,10 @@ TNotedLines Renoted(const TNotedLines& list, const std::vector<TChecksumEntry>& 
     std::map<std::pair<TDigestAlgorithm, std::string>, std::size_t> firstSeen;
     const std::vector<std::size_t> firstOfFile =
         FirstEntriesOfFiles(list.entryLines, list.noteLines, entries);
-    std::size_t nameLineNumber = 0;          // of the file in hand
-    std::optional<std::size_t> sameContent;  // its earliest earlier file of equal content
+    std::size_t nameLineNumber = 0;  // of the file in hand
+    // The name line of its earliest earlier file of equal content; 0 for none, lines counting
+    // from 1. (No optional: GCC 12 at -O3 takes its value for uninitialized.)
+    std::size_t sameContent = 0;
     bool matched = false;
     std::size_t nextNote = 0, nextEntry = 0;
     for (std::size_t i = 0; i < list.lines.size(); ++i) {
@@ -80,7 +82,7 @@ TNotedLines Renoted(const TNotedLines& list, const std::vector<TChecksumEntry>& 
         if (firstOfFile[index] == index) {
             // The first digest line's index is its name's line number, counted from 1.
             nameLineNumber = out.lines.size() - 1;
-            sameContent.reset();
+            sameContent = 0;
         }
         out.entryLines.push_back(out.lines.size() - 1);
         if (value && Equal(entry, value->digest)) {
@@ -102,11 +104,11 @@ TNotedLines Renoted(const TNotedLines& list, const std::vector<TChecksumEntry>& 
         const auto [first, isFirst] =
             firstSeen.try_emplace({entry.algorithm, entry.hex}, nameLineNumber);
         if (!isFirst)
-            sameContent = std::min(sameContent.value_or(first->second), first->second);
+            sameContent = sameContent == 0 ? first->second : std::min(sameContent, first->second);
         const bool lastOfFile =
             index + 1 >= firstOfFile.size() || firstOfFile[index + 1] != firstOfFile[index];
-        if (lastOfFile && sameContent)
-            note(std::to_string(*sameContent) + " 行目と同じ内容");
+        if (lastOfFile && sameContent != 0)
+            note(std::to_string(sameContent) + " 行目と同じ内容");
     }
     if (value && !matched)
         note(ValueName(*value) + " " + AlgorithmOf(*value) + " と一致するファイルはありません");
