@@ -37,8 +37,7 @@ TDigestChoice StoredChoice() {
     return TDigestAlgorithm::Md5;
 }
 
-// The files a listing gives entries: each entry's own, or, with every algorithm, one per
-// kDigestAlgorithms' worth of entries.
+// The entries a listing gives each file: one, or, with every algorithm, one per algorithm.
 std::size_t EntriesPerFile(TDigestChoice choice) {
     return choice.every ? kDigestAlgorithms.size() : 1;
 }
