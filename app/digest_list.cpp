@@ -18,14 +18,28 @@ namespace {
 
 constexpr wchar_t kAlgorithmSetting[] = L"DigestAlgorithm";
 
-// The algorithm whose tag is stored; MD5 for a missing value or one the program never writes.
-TDigestAlgorithm StoredAlgorithm() {
+// Stored beside the algorithms' tags for every algorithm at once.
+constexpr char kEveryAlgorithmSetting[] = "ALL";
+
+std::string StoredValueOf(TDigestChoice choice) {
+    return choice.every ? kEveryAlgorithmSetting : std::string(AlgorithmTag(choice.algorithm));
+}
+
+// The choice whose value is stored; MD5 for a missing value or one the program never writes.
+TDigestChoice StoredChoice() {
     const std::optional<std::string> stored = ReadSettingString(kAlgorithmSetting);
+    if (stored && *stored == kEveryAlgorithmSetting)
+        return TDigestChoice::Every();
     for (const TDigestAlgorithm algorithm : kDigestAlgorithms) {
         if (stored && *stored == AlgorithmTag(algorithm))
             return algorithm;
     }
     return TDigestAlgorithm::Md5;
+}
+
+// The entries a listing gives each file: one, or, with every algorithm, one per algorithm.
+std::size_t EntriesPerFile(TDigestChoice choice) {
+    return choice.every ? kDigestAlgorithms.size() : 1;
 }
 
 // The line that ends a listing or verification that Esc stopped, so that a list saved or copied
@@ -35,20 +49,29 @@ std::string StoppedLine(std::size_t total, std::size_t done) {
 }
 
 // The lines a listing appends, passed on to the text box; each name line and the digest line
-// after it make an entry. A name line taken back (a file stopped in the middle) makes none.
+// after it make an entry, or, with every algorithm, each of the labelled lines after it (in
+// kDigestAlgorithms' order). A name line taken back (a file stopped in the middle) makes none.
 class TEntryLines final : public TStrings {
   public:
     TEntryLines(TStrings& lines, std::vector<TChecksumEntry>& entries,
-                std::vector<std::size_t>& entryLines, TDigestAlgorithm algorithm)
-        : lines_(lines), entries_(entries), entryLines_(entryLines), algorithm_(algorithm) {}
+                std::vector<std::size_t>& entryLines, TDigestChoice choice)
+        : lines_(lines), entries_(entries), entryLines_(entryLines), choice_(choice) {}
 
     int Count() const override { return lines_.Count(); }
     const std::string& operator[](int index) const override { return lines_[index]; }
     void Add(std::string line) override {
         if (name_) {
-            entries_.push_back({*name_, algorithm_, line});
+            TChecksumEntry entry{*name_, choice_.algorithm, line};
+            if (choice_.every) {
+                entry.algorithm = kDigestAlgorithms[digestsGiven_];
+                entry.hex = line.substr(LabelledDigestLine(entry.algorithm, "").size());
+            }
+            entries_.push_back(std::move(entry));
             entryLines_.push_back(static_cast<std::size_t>(lines_.Count()));
-            name_.reset();
+            if (++digestsGiven_ == EntriesPerFile(choice_)) {
+                name_.reset();
+                digestsGiven_ = 0;
+            }
         } else {
             name_ = line;
         }
@@ -64,8 +87,9 @@ class TEntryLines final : public TStrings {
     TStrings& lines_;
     std::vector<TChecksumEntry>& entries_;
     std::vector<std::size_t>& entryLines_;
-    TDigestAlgorithm algorithm_;
-    std::optional<std::string> name_;  // a name line whose digest line is still to come
+    TDigestChoice choice_;
+    std::optional<std::string> name_;  // a name line whose digest lines are still to come
+    std::size_t digestsGiven_ = 0;     // of name_
 };
 
 // The lines of a listing that goes on past failures: a name and its digest make an entry; a
@@ -73,18 +97,19 @@ class TEntryLines final : public TStrings {
 class TGoingOnLines final : public TListingLines {
   public:
     TGoingOnLines(TStrings& lines, std::vector<TChecksumEntry>& entries,
-                  std::vector<std::size_t>& entryLines, TDigestAlgorithm algorithm)
-        : lines_(lines), entries_(entries), entryLines_(entryLines), algorithm_(algorithm) {}
+                  std::vector<std::size_t>& entryLines, TDigestChoice choice)
+        : lines_(lines), entries_(entries), entryLines_(entryLines), choice_(choice) {}
 
     void Name(const std::string& name) override {
         name_ = name;
         lines_.Add(name);
     }
-    void Digest(const std::string& hex) override {
-        entries_.push_back({name_, algorithm_, hex});
+    void Digest(TDigestAlgorithm algorithm, const std::string& hex) override {
+        entries_.push_back({name_, algorithm, hex});
         entryLines_.push_back(static_cast<std::size_t>(lines_.Count()));
-        lines_.Add(hex);
-        ++done_;
+        lines_.Add(choice_.every ? LabelledDigestLine(algorithm, hex) : hex);
+        if (!choice_.every || algorithm == kDigestAlgorithms.back())
+            ++done_;
     }
     void Failure(const TDigestOutcome& outcome) override {
         lines_.Add(UnopenableLine(outcome.systemCode != 0 ? SystemErrorText(outcome.systemCode)
@@ -99,7 +124,7 @@ class TGoingOnLines final : public TListingLines {
     TStrings& lines_;
     std::vector<TChecksumEntry>& entries_;
     std::vector<std::size_t>& entryLines_;
-    TDigestAlgorithm algorithm_;
+    TDigestChoice choice_;
     std::string name_;
     std::size_t done_ = 0;
 };
@@ -107,19 +132,20 @@ class TGoingOnLines final : public TListingLines {
 }  // namespace
 
 TDigestList::TDigestList(TMemo& memo, TLabel& heading)
-    : memo_(memo), heading_(heading), algorithm_(StoredAlgorithm()) {
+    : memo_(memo), heading_(heading), choice_(StoredChoice()) {
     ShowAlgorithm();
 }
 
-void TDigestList::SetAlgorithm(TDigestAlgorithm algorithm) {
-    algorithm_ = algorithm;
-    WriteSettingString(kAlgorithmSetting, std::string(AlgorithmTag(algorithm)));
+void TDigestList::SetChoice(TDigestChoice choice) {
+    choice_ = choice;
+    WriteSettingString(kAlgorithmSetting, StoredValueOf(choice));
     ShowAlgorithm();
 }
 
 void TDigestList::ShowAlgorithm() {
-    heading_.SetCaption("ドロップしたファイルの" + std::string(AlgorithmDisplayName(algorithm_)) +
-                        "ダイジェストを生成:");
+    const std::string name =
+        choice_.every ? "すべての" : std::string(AlgorithmDisplayName(choice_.algorithm));
+    heading_.SetCaption("ドロップしたファイルの" + name + "ダイジェストを生成:");
 }
 
 TDigestList::Cleared TDigestList::Clear() {
@@ -169,7 +195,7 @@ void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropCh
     // A value of another algorithm on the clipboard is answered by computing it too.
     const std::optional<TPastedDigest> held = ClipboardValue ? ClipboardValue() : std::nullopt;
     const auto computeHeld = [&] {
-        if (held && held->algorithm != algorithm_)
+        if (held && !choice_.every && held->algorithm != choice_.algorithm)
             ComputeOthers(held->algorithm, entriesBefore, busy);
     };
     // The lines reach the text box at each turn and when the work ends, an error included.
@@ -178,9 +204,9 @@ void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropCh
     const std::vector<TListedName> named =
         FilesToDigest(files, choices.digestFolderContents, choices.goOnPastFailures, busy);
     if (choices.goOnPastFailures) {
-        TGoingOnLines goingOn(lines, entries_, entryLines_, algorithm_);
+        TGoingOnLines goingOn(lines, entries_, entryLines_, choice_);
         try {
-            ListFileDigestsGoingOn(named, goingOn, busy, algorithm_);
+            ListFileDigestsGoingOn(named, goingOn, busy, choice_);
         } catch (const EAbort&) {
             lines.Add(StoppedLine(named.size(), goingOn.Done()));
             throw;
@@ -195,11 +221,12 @@ void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropCh
         if (!name.failed)
             names.Add(name.name);
     }
-    TEntryLines entryLines(lines, entries_, entryLines_, algorithm_);
+    TEntryLines entryLines(lines, entries_, entryLines_, choice_);
     try {
-        ListFileDigests(names, entryLines, busy, algorithm_);
+        ListFileDigests(names, entryLines, busy, choice_);
     } catch (const EAbort&) {
-        lines.Add(StoppedLine(named.size(), entries_.size() - entriesBefore));
+        lines.Add(
+            StoppedLine(named.size(), (entries_.size() - entriesBefore) / EntriesPerFile(choice_)));
         throw;
     }
     if (!named.empty() && named.back().failed)
@@ -211,11 +238,15 @@ void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropCh
 void TDigestList::ComputeOthers(TDigestAlgorithm algorithm, std::size_t from,
                                 TProgress& progress) {
     others_.resize(entries_.size());
+    // A file listed with every algorithm has this one among its entries already.
+    const std::vector<std::size_t> firstOfFile =
+        FirstEntriesOfFiles(entryLines_, noteLines_, entries_);
     std::vector<TDigestItem> items;
     std::vector<std::size_t> owners;  // the entry of each item
     for (std::size_t i = from; i < entries_.size(); ++i) {
         const auto has = [algorithm](const TChecksumEntry& e) { return e.algorithm == algorithm; };
-        if (has(entries_[i]) || std::any_of(others_[i].begin(), others_[i].end(), has))
+        if (firstOfFile[i] != i || (i + 1 < entries_.size() && firstOfFile[i + 1] == i) ||
+            has(entries_[i]) || std::any_of(others_[i].begin(), others_[i].end(), has))
             continue;
         items.push_back({entries_[i].name, algorithm});
         owners.push_back(i);
@@ -235,8 +266,10 @@ void TDigestList::ComputeOthers(TDigestAlgorithm algorithm, std::size_t from,
 
 void TDigestList::SayWhetherTwoDiffer(std::size_t named, std::size_t entriesBefore) {
     // Two files alike get a note that says so; two that are not would otherwise say nothing.
-    if (named == 2 && entries_.size() == entriesBefore + 2 &&
-        entries_[entriesBefore].hex != entries_[entriesBefore + 1].hex)
+    // Each file's first entry is of the same algorithm as the other's.
+    const std::size_t each = EntriesPerFile(choice_);
+    if (named == 2 && entries_.size() == entriesBefore + 2 * each &&
+        entries_[entriesBefore].hex != entries_[entriesBefore + each].hex)
         memo_.Lines().Add(kTwoFilesDifferLine);
 }
 

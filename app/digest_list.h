@@ -21,9 +21,9 @@ class TDigestList final : public TClearableList {
     // Takes the stored choice of digest.
     TDigestList(TMemo& memo, TLabel& heading);
 
-    TDigestAlgorithm Algorithm() const { return algorithm_; }
-    // Later drops compute this digest; the choice is stored for the user.
-    void SetAlgorithm(TDigestAlgorithm algorithm);
+    TDigestChoice Choice() const { return choice_; }
+    // Later drops compute this digest, or every one; the choice is stored for the user.
+    void SetChoice(TDigestChoice choice);
 
     const std::vector<TChecksumEntry>& Entries() const { return entries_; }
     // Nothing listed at all, neither entries nor verification lines.
@@ -40,9 +40,10 @@ class TDigestList final : public TClearableList {
     void PutBack(Cleared cleared);
     std::function<void()> ClearKeepingContents() override;
 
-    // Lists each file's name and digest, as entries; with choices.digestFolderContents, a folder
-    // stands for the files inside it. Stops at the first file that cannot be read, and on Esc
-    // with whole entries only. With choices.goOnPastFailures every file is tried: a failed one
+    // Lists each file's name and digest, as entries (with every algorithm, each file read once:
+    // its name, then one labelled line and entry per algorithm); with choices.digestFolderContents,
+    // a folder stands for the files inside it. Stops at the first file that cannot be read, and on
+    // Esc with whole entries only. With choices.goOnPastFailures every file is tried: a failed one
     // shows its name and why beneath it (no entry), and one error at the end names the first
     // failure and counts them all.
     void ListFiles(const TStrings& files, TBusyDrop& busy, const DropChoices& choices = {});
@@ -71,12 +72,12 @@ class TDigestList final : public TClearableList {
     void Renote();
     // Digests of algorithm for the files of entries [from, end) that have none, kept in others_.
     void ComputeOthers(TDigestAlgorithm algorithm, std::size_t from, TProgress& progress);
-    // Ends a drop of two files whose digests differ with a line that says so.
+    // Ends a drop of two files whose contents differ with a line that says so.
     void SayWhetherTwoDiffer(std::size_t named, std::size_t entriesBefore);
 
     TMemo& memo_;
     TLabel& heading_;
-    TDigestAlgorithm algorithm_;
+    TDigestChoice choice_;
     std::vector<TChecksumEntry> entries_;
     std::vector<std::size_t> entryLines_;  // each entry's digest line, ascending
     std::vector<std::size_t> noteLines_;   // the notes' lines, ascending

@@ -82,10 +82,12 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list,
                                  DropChoices& choices, TUndoHistory& history) {
     const auto listed = [&list] { return !list.Empty(); };
     const auto hasEntries = [&list] { return !list.Entries().empty(); };
-    const auto algorithm = [&list](TDigestAlgorithm a) {
+    const auto choice = [&list](const std::string& caption, TDigestChoice c) {
         return MenuRadio(
-            std::string(AlgorithmDisplayName(a)) + AlgorithmAccessKey(a),
-            [&list, a] { list.SetAlgorithm(a); }, [&list, a] { return list.Algorithm() == a; });
+            caption, [&list, c] { list.SetChoice(c); }, [&list, c] { return list.Choice() == c; });
+    };
+    const auto algorithm = [&choice](TDigestAlgorithm a) {
+        return choice(std::string(AlgorithmDisplayName(a)) + AlgorithmAccessKey(a), a);
     };
     return {
         UndoMenuItem(history),
@@ -128,6 +130,8 @@ std::vector<TMenuItem> MenuTable(TForm& form, TMemo& memo, TDigestList& list,
         algorithm(TDigestAlgorithm::Sha256),
         algorithm(TDigestAlgorithm::Sha512),
         algorithm(TDigestAlgorithm::Crc32),
+        // W for "whole": A, the usual key of "all", is すべて選択's.
+        choice("すべて(&W)", TDigestChoice::Every()),
     };
 }
 

@@ -181,7 +181,9 @@ std::string StandaloneChecksumLine(const TChecksumEntry& entry, std::string_view
 }
 
 std::string SuggestedChecksumFileName(const std::vector<TChecksumEntry>& entries) {
-    if (entries.empty() || LineFormFor(entries) == TChecksumLineForm::Tagged)
+    if (entries.empty())
         return "checksums.md5";
+    if (LineFormFor(entries) == TChecksumLineForm::Tagged)
+        return "checksums.txt";
     return "checksums." + std::string(Facts(entries.front().algorithm).extension);
 }

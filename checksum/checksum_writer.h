@@ -57,6 +57,7 @@ std::string StandaloneChecksumLine(const TChecksumEntry& entry, std::string_view
                                    const FolderNamesEqual& equal = AsciiFolderNamesEqual);
 
 // "checksums." and the extension of the entries' one algorithm (md5, sha1, sha256, sha512, sfv);
-// "checksums.md5" for no entries and for a list that mixes algorithms, whose tagged lines every
-// reader tells apart whatever the file's name.
+// "checksums.md5" for no entries; "checksums.txt" for a list that mixes algorithms (every
+// algorithm of each file, say): its tagged lines are no one algorithm's file, which a tool of
+// that algorithm would half refuse, and the checksum files' filter shows it (*SUMS.txt).
 std::string SuggestedChecksumFileName(const std::vector<TChecksumEntry>& entries);

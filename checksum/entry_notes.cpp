@@ -1,5 +1,6 @@
 #include "checksum/entry_notes.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -31,6 +32,23 @@ bool Equal(const TChecksumEntry& entry, const TPastedDigest& digest) {
 
 }  // namespace
 
+std::vector<std::size_t> FirstEntriesOfFiles(const std::vector<std::size_t>& entryLines,
+                                             const std::vector<std::size_t>& noteLines,
+                                             const std::vector<TChecksumEntry>& entries) {
+    std::vector<std::size_t> first(entryLines.size());
+    for (std::size_t i = 0; i < entryLines.size(); ++i) {
+        first[i] = i;
+        if (i == 0 || entries.at(i).name != entries.at(i - 1).name)
+            continue;
+        // Lines between the two that are all notes: no name line parts them.
+        const auto from = std::upper_bound(noteLines.begin(), noteLines.end(), entryLines[i - 1]);
+        const auto to = std::lower_bound(noteLines.begin(), noteLines.end(), entryLines[i]);
+        if (static_cast<std::size_t>(to - from) == entryLines[i] - entryLines[i - 1] - 1)
+            first[i] = first[i - 1];
+    }
+    return first;
+}
+
 const char* const kTwoFilesDifferLine = "2 つのファイルの内容は異なります";
 
 TNotedLines Renoted(const TNotedLines& list, const std::vector<TChecksumEntry>& entries,
@@ -41,8 +59,14 @@ TNotedLines Renoted(const TNotedLines& list, const std::vector<TChecksumEntry>& 
         out.noteLines.push_back(out.lines.size());
         out.lines.push_back(std::move(text));
     };
-    // The line number of the first entry's name with each digest.
+    // The line number of the first file's name with each digest.
     std::map<std::pair<TDigestAlgorithm, std::string>, std::size_t> firstSeen;
+    const std::vector<std::size_t> firstOfFile =
+        FirstEntriesOfFiles(list.entryLines, list.noteLines, entries);
+    std::size_t nameLineNumber = 0;  // of the file in hand
+    // The name line of its earliest earlier file of equal content; 0 for none, lines counting
+    // from 1. (No optional: GCC 12 at -O3 takes its value for uninitialized.)
+    std::size_t sameContent = 0;
     bool matched = false;
     std::size_t nextNote = 0, nextEntry = 0;
     for (std::size_t i = 0; i < list.lines.size(); ++i) {
@@ -55,8 +79,11 @@ TNotedLines Renoted(const TNotedLines& list, const std::vector<TChecksumEntry>& 
             continue;
         const std::size_t index = nextEntry++;
         const TChecksumEntry& entry = entries.at(index);
-        // The digest line's index is its name's line number, counted from 1.
-        const std::size_t nameLineNumber = out.lines.size() - 1;
+        if (firstOfFile[index] == index) {
+            // The first digest line's index is its name's line number, counted from 1.
+            nameLineNumber = out.lines.size() - 1;
+            sameContent = 0;
+        }
         out.entryLines.push_back(out.lines.size() - 1);
         if (value && Equal(entry, value->digest)) {
             note(ValueName(*value) + "と一致 " + AlgorithmOf(*value));
@@ -73,10 +100,15 @@ TNotedLines Renoted(const TNotedLines& list, const std::vector<TChecksumEntry>& 
                 break;
             }
         }
+        // Like with like: the same algorithm's digest of an earlier file.
         const auto [first, isFirst] =
             firstSeen.try_emplace({entry.algorithm, entry.hex}, nameLineNumber);
         if (!isFirst)
-            note(std::to_string(first->second) + " 行目と同じ内容");
+            sameContent = sameContent == 0 ? first->second : std::min(sameContent, first->second);
+        const bool lastOfFile =
+            index + 1 >= firstOfFile.size() || firstOfFile[index + 1] != firstOfFile[index];
+        if (lastOfFile && sameContent != 0)
+            note(std::to_string(sameContent) + " 行目と同じ内容");
     }
     if (value && !matched)
         note(ValueName(*value) + " " + AlgorithmOf(*value) + " と一致するファイルはありません");

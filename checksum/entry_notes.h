@@ -34,10 +34,18 @@ struct TNotedLines {
 // that algorithm; one list per entry, or none at all.
 using TOtherDigests = std::vector<std::vector<TChecksumEntry>>;
 
+// The first entry of each entry's file. A file listed with every algorithm has one entry per
+// algorithm, of the same name, on consecutive lines beneath its one name line (only notes between
+// them); any other entry is a file of its own, its name on the line before it.
+std::vector<std::size_t> FirstEntriesOfFiles(const std::vector<std::size_t>& entryLines,
+                                             const std::vector<std::size_t>& noteLines,
+                                             const std::vector<TChecksumEntry>& entries);
+
 // list with its notes written anew for entries (one per entryLines) and value: beneath each
 // entry whose digest equals value, "クリップボードの値と一致 (SHA-256)", or where one of its
-// others does, "クリップボードの値と一致 (SHA-256: hex)"; beneath each entry whose algorithm and
-// digest equal an earlier entry's, "N 行目と同じ内容", N the line of the first such entry's name;
+// others does, "クリップボードの値と一致 (SHA-256: hex)"; beneath each file (its last entry) one
+// of whose entries has the algorithm and digest of an earlier file's entry, "N 行目と同じ内容", N
+// the line of the first such file's name;
 // and at the end, where value equals no entry, "クリップボードの値 (SHA-256) と一致するファイルは
 // ありません". Every other line stays as it was.
 TNotedLines Renoted(const TNotedLines& list, const std::vector<TChecksumEntry>& entries,

@@ -218,19 +218,29 @@ void TDigestRun::Digest(int index) {
     MarkOpened(index);
     TDigestOutcome outcome;
     bool givenUp = false;
-    try {
-        const std::unique_ptr<TIncrementalDigest> digest = NewIncrementalDigest(item.algorithm);
+    // A piece at a time (the file stream's own buffer, which the hash finds in the cache of the
+    // core that filled it), so that a worker gives up within a piece. Reading ahead is the
+    // system's, through the sequential-scan hint the files are opened with. False when given up.
+    const auto readThrough = [&](auto& digest) {
         stream->SetPosition(0);
         const auto hash = [&](const std::uint8_t* bytes, std::size_t count) {
-            digest->Update(bytes, count);
+            digest.Update(bytes, count);
             bytesDone_ += static_cast<std::int64_t>(count);
         };
-        // A piece at a time (the file stream's own buffer, which the hash finds in the cache of
-        // the core that filled it), so that a worker gives up within a piece. Reading ahead is
-        // the system's, through the sequential-scan hint the files are opened with.
-        givenUp = !ForEachPieceOfStream(*stream, hash, [&] { return !GivesUp(index); });
-        if (!givenUp)
-            outcome.hex = digest->FinalHex();
+        return ForEachPieceOfStream(*stream, hash, [&] { return !GivesUp(index); });
+    };
+    try {
+        if (item.everyAlgorithm) {
+            TEveryIncrementalDigest every;
+            givenUp = !readThrough(every);
+            if (!givenUp)
+                outcome.hexes = every.FinalHex();
+        } else {
+            const std::unique_ptr<TIncrementalDigest> digest = NewIncrementalDigest(item.algorithm);
+            givenUp = !readThrough(*digest);
+            if (!givenUp)
+                outcome.hex = digest->FinalHex();
+        }
     } catch (...) {
         outcome = Failure(TDigestOutcome::TKind::ReadFailed, std::current_exception());
     }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "hashes/digest_algorithm.h"
+#include "hashes/digests.h"
 #include "files/stream.h"
 
 // Opens a name for reading, or raises EFOpenError with the system's error code (a sharing
@@ -39,6 +40,9 @@ using FileIdentifier = std::function<std::optional<TFileKey>(const std::string& 
 struct TDigestItem {
     std::string name;  // as the user gave it; the opener makes it a file
     TDigestAlgorithm algorithm = TDigestAlgorithm::Md5;
+    // Every algorithm's digest from one read instead (algorithm unused): never in lanes, whose
+    // files each take one algorithm.
+    bool everyAlgorithm = false;
 };
 
 enum class TDigestFailures { StopAtFirst, ReportEach };
@@ -46,7 +50,8 @@ enum class TDigestFailures { StopAtFirst, ReportEach };
 struct TDigestOutcome {
     enum class TKind { Digest, OpenFailed, ReadFailed };
     TKind kind = TKind::Digest;
-    std::string hex;  // lower case, for a digest
+    std::string hex;        // lower case, for a digest
+    TEveryHexDigest hexes;  // instead of hex, for an item of every algorithm
     // For a failure: the error as it was raised (rethrow it to report it as a drop does), its
     // message, and the system's error code where the error carries one (else 0).
     std::exception_ptr error;

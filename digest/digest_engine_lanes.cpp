@@ -6,11 +6,11 @@
 //
 // A worker that holds files never waits: an item it cannot take into a lane while it holds files
 // (its open meets a sharing violation that the run's own files cause, as when one file comes
-// under two names; or its algorithm has no lanes here) waits aside, and so does the claiming of
-// items, by every worker, until the item is taken up again; a violation that another program
-// causes fails the item at once. The worker then takes nothing more, lets its
-// lanes run out, and digests the item aside the one-file way (Digest) holding nothing, where its
-// open may wait for other workers as any worker's may.
+// under two names; or its algorithm has no lanes here; or it wants every algorithm) waits aside,
+// and so does the claiming of items, by every worker, until the item is taken up again; a
+// violation that another program causes fails the item at once. The worker then takes nothing
+// more, lets its lanes run out, and digests the item aside the one-file way (Digest) holding
+// nothing, where its open may wait for other workers as any worker's may.
 
 #include <algorithm>
 #include <array>
@@ -44,7 +44,7 @@ bool TDigestRun::WorkInLanes() {
     // without lanes.
     std::array<bool, kDigestAlgorithms.size()> present{};
     for (const TDigestItem& item : items_)
-        present[static_cast<std::size_t>(item.algorithm)] = true;
+        present[static_cast<std::size_t>(item.algorithm)] |= !item.everyAlgorithm;
     std::array<TLaneGroup, kDigestAlgorithms.size()> groups;
     int capacity = kMostLanes;  // the files held at most: each group's own may hold them all
     for (const TDigestAlgorithm algorithm : kDigestAlgorithms) {
@@ -82,9 +82,9 @@ bool TDigestRun::WorkInLanes() {
     // Opens the item into a free lane; false when it has to wait aside.
     const auto take = [&](int index) {
         const bool holding = busy() > 0;
-        TLaneGroup& group =
-            groups[static_cast<std::size_t>(items_[static_cast<std::size_t>(index)].algorithm)];
-        if (!group.set) {
+        const TDigestItem& item = items_[static_cast<std::size_t>(index)];
+        TLaneGroup& group = groups[static_cast<std::size_t>(item.algorithm)];
+        if (!group.set || item.everyAlgorithm) {
             if (holding)
                 return false;
             Digest(index);

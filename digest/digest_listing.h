@@ -1,5 +1,6 @@
 #pragma once
-// The digest listing: for each name, the name and then its digest in lower case.
+// The digest listing: for each name, the name and then its digest in lower case, or, for every
+// algorithm, one labelled line per algorithm ("SHA-256: hex").
 #include <functional>
 #include <string>
 
@@ -15,7 +16,11 @@ struct TListingRun {
     std::function<void(TDigestRun&)> wait;
 };
 
-// Appends two lines per name to lines, in the names' order, digesting them on the run's
+// The line of one algorithm's digest in a listing of every algorithm: "SHA-256: hex".
+std::string LabelledDigestLine(TDigestAlgorithm algorithm, const std::string& hex);
+
+// Appends two lines per name to lines (six for every algorithm: one per algorithm, labelled, in
+// kDigestAlgorithms' order, each file read once), in the names' order, digesting them on the run's
 // workers: a name line once its file is open, its digest line when the digest is done. Stops
 // at the first name that cannot be opened or read, with its error: the names before it keep
 // their lines, and a name whose reading failed keeps its name line. progress gets the bytes
@@ -23,4 +28,4 @@ struct TListingRun {
 // the file in hand is taken back, so whole entries only remain.
 void ListDigests(const TStrings& files, TStrings& lines, const StreamOpener& open,
                  TProgress& progress = NoProgress(), const TListingRun& how = {},
-                 TDigestAlgorithm algorithm = TDigestAlgorithm::Md5);
+                 TDigestChoice choice = TDigestAlgorithm::Md5);

@@ -28,23 +28,23 @@ void RunFileListing(const std::vector<std::string>& names, TProgress& progress,
 }  // namespace
 
 void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress,
-                     TDigestAlgorithm algorithm) {
+                     TDigestChoice choice) {
     std::vector<std::string> names;
     for (int i = 0; i < files.Count(); ++i)
         names.push_back(files[i]);
     RunFileListing(names, progress, [&](const TListingRun& how) {
-        ListDigests(files, lines, SequentialFileOpener(), progress, how, algorithm);
+        ListDigests(files, lines, SequentialFileOpener(), progress, how, choice);
     });
 }
 
 void ListFileDigestsGoingOn(const std::vector<TListedName>& files, TListingLines& lines,
-                            TProgress& progress, TDigestAlgorithm algorithm) {
+                            TProgress& progress, TDigestChoice choice) {
     std::vector<std::string> names;
     for (const TListedName& file : files) {
         if (!file.failed)
             names.push_back(file.name);
     }
     RunFileListing(names, progress, [&](const TListingRun& how) {
-        ListDigestsGoingOn(files, lines, SequentialFileOpener(), progress, how, algorithm);
+        ListDigestsGoingOn(files, lines, SequentialFileOpener(), progress, how, choice);
     });
 }

@@ -7,9 +7,9 @@
 // sum of the sizes the files have beforehand (0 for a size that cannot be read), and the bytes
 // digested are added on the caller's thread while it waits, its window alive.
 void ListFileDigests(const TStrings& files, TStrings& lines, TProgress& progress = NoProgress(),
-                     TDigestAlgorithm algorithm = TDigestAlgorithm::Md5);
+                     TDigestChoice choice = TDigestAlgorithm::Md5);
 
 // The same going on past the names that fail, as ListDigestsGoingOn does.
 void ListFileDigestsGoingOn(const std::vector<TListedName>& files, TListingLines& lines,
                             TProgress& progress = NoProgress(),
-                            TDigestAlgorithm algorithm = TDigestAlgorithm::Md5);
+                            TDigestChoice choice = TDigestAlgorithm::Md5);

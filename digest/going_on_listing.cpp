@@ -5,12 +5,12 @@
 
 void ListDigestsGoingOn(const std::vector<TListedName>& names, TListingLines& lines,
                         const StreamOpener& open, TProgress& progress, const TListingRun& how,
-                        TDigestAlgorithm algorithm) {
+                        TDigestChoice choice) {
     std::vector<TDigestItem> items;
     std::vector<std::size_t> place;  // of each item in names
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!names[i].failed) {
-            items.push_back({names[i].name, algorithm});
+            items.push_back({names[i].name, choice.algorithm, choice.every});
             place.push_back(i);
         }
     }
@@ -45,10 +45,14 @@ void ListDigestsGoingOn(const std::vector<TListedName>& names, TListingLines& li
                            if (!nameInHand)
                                lines.Name(names[at].name);
                            nameInHand = false;
-                           if (event.outcome.kind == TDigestOutcome::TKind::Digest)
-                               lines.Digest(event.outcome.hex);
-                           else
+                           if (event.outcome.kind != TDigestOutcome::TKind::Digest) {
                                fail(event.outcome);
+                           } else if (!choice.every) {
+                               lines.Digest(choice.algorithm, event.outcome.hex);
+                           } else {
+                               for (std::size_t i = 0; i < kDigestAlgorithms.size(); ++i)
+                                   lines.Digest(kDigestAlgorithms[i], event.outcome.hexes[i]);
+                           }
                            reported = at + 1;
                        });
         }

@@ -22,7 +22,8 @@ class TListingLines {
   public:
     virtual ~TListingLines() = default;
     virtual void Name(const std::string& name) = 0;
-    virtual void Digest(const std::string& hex) = 0;
+    // A digest of the name just given: its one, or each of every algorithm's in turn.
+    virtual void Digest(TDigestAlgorithm algorithm, const std::string& hex) = 0;
     // Why the name just given failed: its open or read error, or the failure it came with.
     virtual void Failure(const TDigestOutcome& outcome) = 0;
     // The name just given is taken back: the user stopped the work while its file was read.
@@ -30,11 +31,11 @@ class TListingLines {
 };
 
 // Lists every name in order on the run's workers: its name line once its file is open (or has
-// failed), then its digest or its failure. progress gets the bytes digested and its turns; when
+// failed), then its digest (each of them for every algorithm, the file read once) or its
+// failure. progress gets the bytes digested and its turns; when
 // it stops the work with EAbort, the name of the file in hand is taken back. Raises
 // EFailuresError when any name failed, naming the first by its message and counting them all of
 // the names tried, also when the user stopped the work after a failure (else EAbort goes on).
 void ListDigestsGoingOn(const std::vector<TListedName>& names, TListingLines& lines,
                         const StreamOpener& open, TProgress& progress = NoProgress(),
-                        const TListingRun& how = {},
-                        TDigestAlgorithm algorithm = TDigestAlgorithm::Md5);
+                        const TListingRun& how = {}, TDigestChoice choice = TDigestAlgorithm::Md5);

@@ -56,3 +56,17 @@ constexpr std::optional<TDigestAlgorithm> AlgorithmOfHexLength(std::size_t hexLe
             return algorithm;
     return std::nullopt;
 }
+
+// What a list computes for each file: one algorithm's digest, or every algorithm's from one read
+// of the file (the menus' "すべて").
+struct TDigestChoice {
+    constexpr TDigestChoice(TDigestAlgorithm one) : algorithm(one) {}
+    static constexpr TDigestChoice Every() {
+        TDigestChoice every(TDigestAlgorithm::Md5);
+        every.every = true;
+        return every;
+    }
+    TDigestAlgorithm algorithm;  // when not every
+    bool every = false;
+    friend bool operator==(const TDigestChoice&, const TDigestChoice&) = default;
+};

@@ -137,3 +137,29 @@ std::unique_ptr<TIncrementalDigest> NewIncrementalDigest(TDigestAlgorithm algori
     }
     return std::make_unique<TIncrementalMd5>();
 }
+
+TEveryIncrementalDigest::TEveryIncrementalDigest() {
+    for (std::size_t i = 0; i < kDigestAlgorithms.size(); ++i)
+        digests_[i] = NewIncrementalDigest(kDigestAlgorithms[i]);
+}
+
+void TEveryIncrementalDigest::Update(const void* bytes, std::size_t count) {
+    for (const std::unique_ptr<TIncrementalDigest>& digest : digests_)
+        digest->Update(bytes, count);
+}
+
+TEveryHexDigest TEveryIncrementalDigest::FinalHex() {
+    TEveryHexDigest hexes;
+    for (std::size_t i = 0; i < digests_.size(); ++i)
+        hexes[i] = digests_[i]->FinalHex();
+    return hexes;
+}
+
+TEveryHexDigest EveryHexDigestOfStream(TStream& stream) {
+    TEveryIncrementalDigest digests;
+    stream.SetPosition(0);
+    ForEachPieceOfStream(stream, [&](const std::uint8_t* bytes, std::size_t count) {
+        digests.Update(bytes, count);
+    });
+    return digests.FinalHex();
+}

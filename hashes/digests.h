@@ -1,6 +1,7 @@
 #pragma once
 // Every digest the program offers, for the rest of the program: the digest of a whole stream,
 // and one fed in pieces (for an engine that reads ahead into buffers of its own).
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -38,3 +39,24 @@ class TIncrementalDigest {
 };
 
 std::unique_ptr<TIncrementalDigest> NewIncrementalDigest(TDigestAlgorithm algorithm);
+
+// One hex digest per algorithm, in kDigestAlgorithms' order.
+using TEveryHexDigest = std::array<std::string, kDigestAlgorithms.size()>;
+
+// Every algorithm's digest of one message fed in pieces once, for a file listed with all of them:
+// each piece goes to every algorithm while it is still in the cache, so the file is read once.
+class TEveryIncrementalDigest {
+  public:
+    TEveryIncrementalDigest();
+    void Update(const void* bytes, std::size_t count);
+    // Every digest of the message, as TIncrementalDigest::FinalHex gives each; the object then
+    // starts a new message.
+    TEveryHexDigest FinalHex();
+
+  private:
+    std::array<std::unique_ptr<TIncrementalDigest>, kDigestAlgorithms.size()> digests_;
+};
+
+// Every algorithm's digest of a whole stream from position 0, read once; raises as
+// HexDigestOfStream does.
+TEveryHexDigest EveryHexDigestOfStream(TStream& stream);

@@ -77,10 +77,10 @@ class DigestListMenuTest : public MainWindowTest {
 };
 
 std::vector<ShownMenuItem> TheMenu(bool copy, bool listed, bool entries,
-                                   TDigestAlgorithm chosen = TDigestAlgorithm::Md5) {
+                                   TDigestChoice chosen = TDigestAlgorithm::Md5) {
     const UINT grey = MF_GRAYED;
-    const auto checkedIf = [chosen](TDigestAlgorithm a) {
-        return chosen == a ? UINT{MF_CHECKED} : 0u;
+    const auto checkedIf = [chosen](TDigestChoice c) {
+        return chosen == c ? UINT{MF_CHECKED} : 0u;
     };
     return {
         {"元に戻す(&U)\tCtrl+Z", grey, false},
@@ -105,6 +105,7 @@ std::vector<ShownMenuItem> TheMenu(bool copy, bool listed, bool entries,
         {"SHA-256(&2)", checkedIf(TDigestAlgorithm::Sha256), true},
         {"SHA-512(&H)", checkedIf(TDigestAlgorithm::Sha512), true},
         {"CRC32(&R)", checkedIf(TDigestAlgorithm::Crc32), true},
+        {"すべて(&W)", checkedIf(TDigestChoice::Every()), true},
     };
 }
 
@@ -124,7 +125,7 @@ TEST_F(DigestListMenuTest, TheMenuReplacesTheTextBoxsOwnAndGreysWhatHasNothingTo
     EXPECT_EQ(ClipboardText(), MemoText());
 
     // 一覧を消去: an empty list, and the next drop lists from the top.
-    EXPECT_EQ(MenuByRightClick({'L'}).size(), 22u);
+    EXPECT_EQ(MenuByRightClick({'L'}).size(), 23u);
     EXPECT_EQ(MemoText(), "");
     EXPECT_TRUE(form->DigestList->Entries().empty());
     SendDrop(form->Panel2->WindowHandle(), {a});
@@ -172,7 +173,7 @@ TEST_F(DigestListMenuTest, EachDigestIsChosenByItsKeyHeadsThePanelAndSurvivesARe
         {'5', TDigestAlgorithm::Md5, "MD5", "MD5", kAbcMd5},
     };
     SendDrop(form->Panel2->WindowHandle(), {a});
-    TDigestAlgorithm before = TDigestAlgorithm::Md5;
+    TDigestChoice before = TDigestAlgorithm::Md5;
     for (const auto& choice : choices) {
         SCOPED_TRACE(choice.heading);
         // The menu shows the choice in force, and its key makes the next one.
@@ -206,8 +207,101 @@ TEST_F(DigestListMenuTest, EachDigestIsChosenByItsKeyHeadsThePanelAndSurvivesARe
         delete form;
         form = Application->CreateForm<TfrmVarrow>();
         form->Show();
-        EXPECT_EQ(form->DigestList->Algorithm(), TDigestAlgorithm::Md5) << unknown;
+        EXPECT_EQ(form->DigestList->Choice(), TDigestChoice(TDigestAlgorithm::Md5)) << unknown;
     }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// すべて: chosen by its key, stored and named in the heading; each dropped file listed under its
+// name with one labelled line per algorithm, each an entry: copied and saved as tagged lines that
+// verify, a clipboard value of any length marking its line, and two files compared as files.
+TEST_F(DigestListMenuTest, EveryAlgorithmListsLabelledLinesThatCopySaveAndVerify) {
+    const std::string a = dir.File("a.txt", "abc"), b = dir.File("b.txt", "");
+    const std::string copyOfA = dir.File("copy of a.txt", "abc");
+    const std::vector<std::string> abc = {
+        kAbcMd5, "a9993e364706816aba3e25717850c26c9cd0d89d", kAbcSha256,
+        "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a"
+        "3feebbd454d4423643ce80e2a9ac94fa54ca49f",
+        "352441c2"};
+    const std::vector<std::string> empty = {
+        "d41d8cd98f00b204e9800998ecf8427e", "da39a3ee5e6b4b0d3255bfef95601890afd80709",
+        "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855",
+        "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2"
+        "877eec2f63b931bd47417a81a538327af927da3e",
+        "00000000"};
+    const char* const labels[] = {"MD5: ", "SHA-1: ", "SHA-256: ", "SHA-512: ", "CRC32: "};
+    const char* const tags[] = {"MD5 (", "SHA1 (", "SHA256 (", "SHA512 (", "CRC32 ("};
+    // A file's lines in the list, with a note after the line of the value's algorithm.
+    const auto listed = [&](const std::string& name, const std::vector<std::string>& hexes,
+                            int noteAfter = -1,
+                            const std::string& note = "クリップボードの値と一致 (SHA-256)") {
+        std::string text = name;
+        for (int i = 0; i < 5; ++i) {
+            text += std::string("\r\n") + labels[i] + hexes[static_cast<std::size_t>(i)];
+            if (i == noteAfter)
+                text += "\r\n" + note;
+        }
+        return text;
+    };
+    const auto tagged = [&](const std::string& name, const std::vector<std::string>& hexes) {
+        std::string text;
+        for (int i = 0; i < 5; ++i)
+            text += tags[i] + name + ") = " + hexes[static_cast<std::size_t>(i)] + "\r\n";
+        return text;
+    };
+
+    EXPECT_EQ(MenuByRightClick({'W'}), TheMenu(false, false, false));
+    EXPECT_EQ(WindowText(form->Label2->WindowHandle()),
+              "ドロップしたファイルのすべてのダイジェストを生成:");
+    EXPECT_EQ(ReadSettingString(L"DigestAlgorithm"), "ALL");
+    EXPECT_EQ(MenuByRightClick({VK_ESCAPE}), TheMenu(false, false, false, TDigestChoice::Every()));
+
+    // A 64-digit value on the clipboard marks the SHA-256 line of its file.
+    PutOnClipboard(Utf8ToWide(kAbcSha256));
+    SendDrop(form->Panel2->WindowHandle(), {a, b});
+    EXPECT_EQ(MemoText(), listed(a, abc, 2) + "\r\n" + listed(b, empty) +
+                              "\r\n2 つのファイルの内容は異なります");
+    ASSERT_EQ(form->DigestList->Entries().size(), 10u);
+    EXPECT_EQ(form->DigestList->Entries()[7].algorithm, TDigestAlgorithm::Sha256);
+    EXPECT_EQ(form->DigestList->Entries()[7].hex, empty[2]);
+
+    Press('C', {VK_CONTROL, VK_SHIFT});
+    EXPECT_EQ(ClipboardText(), tagged(a, abc) + tagged(b, empty));
+    const std::string sums = dir.Path("checksums.txt");
+    {
+        AnswerFileDialog answer(sums);
+        Press('S', {VK_CONTROL});
+        EXPECT_EQ(answer.seen.suggestedName, "checksums.txt");
+    }
+    EXPECT_EQ(ContentOf(sums), tagged("a.txt", abc) + tagged("b.txt", empty));
+    MenuByRightClick({'L'});
+    {
+        AnswerFileDialog answer(sums);
+        Press('O', {VK_CONTROL});
+    }
+    EXPECT_TRUE(MemoText().ends_with("検証結果: 一致 10 / 不一致 0 / 開けません 0 / 読めない行 0"))
+        << MemoText();
+
+    // Two files alike: one note, naming the first file's line.
+    MenuByRightClick({'L'});
+    PutOnClipboard(L"before");
+    SendDrop(form->Panel2->WindowHandle(), {a, copyOfA});
+    EXPECT_EQ(MemoText(), listed(a, abc) + "\r\n" + listed(copyOfA, abc) + "\r\n1 行目と同じ内容");
+    // A value of another length is answered from the entries: a second read of the files would
+    // add notes beneath the other algorithms' lines.
+    form->DigestList->CompareWith({{TDigestAlgorithm::Sha512, abc[3]}, TValueSource::Typed},
+                                  NoProgress());
+    const std::string typed = "入力した値と一致 (SHA-512)";
+    EXPECT_EQ(MemoText(), listed(a, abc, 3, typed) + "\r\n" + listed(copyOfA, abc, 3, typed) +
+                              "\r\n1 行目と同じ内容");
+
+    // A new window reads the choice.
+    delete form;
+    form = Application->CreateForm<TfrmVarrow>();
+    form->Show();
+    EXPECT_EQ(form->DigestList->Choice(), TDigestChoice::Every());
+    EXPECT_EQ(WindowText(form->Label2->WindowHandle()),
+              "ドロップしたファイルのすべてのダイジェストを生成:");
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -112,7 +112,7 @@ class WindowFrameTest : public MainWindowTest {
 
     // Lists a file's SHA-256, a line wider than the list at the design's size.
     void ListSha256Of(const std::string& name) {
-        form->DigestList->SetAlgorithm(TDigestAlgorithm::Sha256);
+        form->DigestList->SetChoice(TDigestAlgorithm::Sha256);
         SendDrop(form->Panel2->WindowHandle(), {name});
     }
 

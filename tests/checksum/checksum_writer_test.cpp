@@ -132,7 +132,7 @@ TEST(ChecksumWriter, TheSuggestedNameFollowsTheAlgorithms) {
               "checksums.sha256");
     EXPECT_EQ(SuggestedChecksumFileName(
                   {{"a", TDigestAlgorithm::Sha256, kSha256}, {"b", TDigestAlgorithm::Md5, kMd5}}),
-              "checksums.md5");
+              "checksums.txt");
 }
 
 // A command's line goes to a file whose name it does not know, first or not: it must read back
@@ -191,4 +191,35 @@ TEST(ChecksumWriter, AStandaloneLineReadsBackAsItsFileWhereverItLands) {
     EXPECT_THROW(
         StandaloneChecksumLine({"C:\\data\\a\nb", TDigestAlgorithm::Md5, kMd5}, "a\nb", folder),
         EUnwritableChecksumName);
+}
+
+// Every algorithm of each file: one tagged line per algorithm, saved and copied, each reading
+// back as its own entry, in a file named for no one algorithm.
+TEST(ChecksumWriter, EveryAlgorithmOfEachFileIsTaggedAndReadsBack) {
+    std::vector<TChecksumEntry> entries;
+    for (const char* name : {R"(C:\data\a.iso)", R"(C:\data\sub\b (2).bin)"}) {
+        for (const TDigestAlgorithm algorithm : kDigestAlgorithms) {
+            const char digit = static_cast<char>('1' + entries.size() % 9);
+            entries.push_back({name, algorithm, std::string(HexLength(algorithm), digit)});
+        }
+    }
+    const std::string file = R"(C:\data\)" + SuggestedChecksumFileName(entries);
+    EXPECT_EQ(file, R"(C:\data\checksums.txt)");
+    const std::string saved = ChecksumFileText(entries, file);
+    EXPECT_TRUE(saved.starts_with("MD5 (a.iso) = " + std::string(32, '1') +
+                                  "\r\nSHA1 (a.iso) = " + std::string(40, '2') + "\r\n"))
+        << saved;
+    const auto noAnsi = [](std::string_view) { return std::string(); };
+    for (const auto& [text, readAs] :
+         {std::pair{saved, file},
+          std::pair{ChecksumClipboardText(entries), std::string(R"(C:\elsewhere\pasted.txt)")}}) {
+        const TChecklist read = ReadChecklist(text, readAs, noAnsi);
+        EXPECT_EQ(read.unreadableLines, 0u) << text;
+        ASSERT_EQ(read.items.size(), entries.size()) << text;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(read.items[i].fullName, entries[i].name) << i;
+            EXPECT_EQ(read.items[i].algorithm, entries[i].algorithm) << i;
+            EXPECT_EQ(read.items[i].expectedHex, entries[i].hex) << i;
+        }
+    }
 }

@@ -74,3 +74,46 @@ TEST(EntryNotes, AnotherAlgorithmsValueMatchesTheOtherDigestAndShowsIt) {
 }
 
 }  // namespace
+
+// Files listed with every algorithm: five entries beneath one name. A 64-digit value marks the
+// SHA-256 line; a file alike an earlier one says so once, beneath its last line, naming the
+// earlier file's name line, whether the files were listed with every algorithm or with one.
+TEST(EntryNotes, AFileOfEveryAlgorithmIsOneFileForValuesAndRepeats) {
+    const std::string sha256(64, 'b');
+    std::vector<TChecksumEntry> entries = {{"C:\\one.txt", TDigestAlgorithm::Sha256, kE + kE}};
+    TNotedLines list{{"C:\\one.txt", kE + kE}, {1}, {}};
+    std::vector<std::string> labelled;  // a.txt's digest lines
+    for (const char* name : {"C:\\a.txt", "C:\\copy of a.txt"}) {
+        list.lines.push_back(name);
+        labelled.clear();
+        for (const TDigestAlgorithm algorithm : kDigestAlgorithms) {
+            const std::string hex = algorithm == TDigestAlgorithm::Sha256
+                                        ? sha256
+                                        : std::string(HexLength(algorithm), 'a');
+            entries.push_back({name, algorithm, hex});
+            list.entryLines.push_back(list.lines.size());
+            labelled.push_back(std::string(AlgorithmDisplayName(algorithm)) + ": " + hex);
+            list.lines.push_back(labelled.back());
+        }
+    }
+    // The same content listed later with MD5 alone.
+    entries.push_back({"C:\\later.txt", TDigestAlgorithm::Md5, std::string(32, 'a')});
+    list.lines.insert(list.lines.end(), {"C:\\later.txt", std::string(32, 'a')});
+    list.entryLines.push_back(list.lines.size() - 1);
+
+    const TComparedValue value{{TDigestAlgorithm::Sha256, sha256}, TValueSource::Pasted};
+    const TNotedLines noted = Renoted(list, entries, value);
+    const std::string match = "貼り付けた値と一致 (SHA-256)";
+    const Lines expected = {
+        "C:\\one.txt",       kE + kE,  // 1-2
+        "C:\\a.txt",         labelled[0], labelled[1],        labelled[2],     match,
+        labelled[3],         labelled[4],  // 3-9
+        "C:\\copy of a.txt", labelled[0], labelled[1],        labelled[2],     match,
+        labelled[3],         labelled[4], "3 行目と同じ内容", "C:\\later.txt", std::string(32, 'a'),
+        "3 行目と同じ内容"};
+    EXPECT_EQ(noted.lines, expected);
+    EXPECT_EQ(FirstEntriesOfFiles(noted.entryLines, noted.noteLines, entries),
+              (std::vector<std::size_t>{0, 1, 1, 1, 1, 1, 6, 6, 6, 6, 6, 11}));
+    // Written anew over its own notes, the list stays the same.
+    EXPECT_EQ(Renoted(noted, entries, value).lines, expected);
+}

@@ -555,4 +555,52 @@ TEST_P(DigestEngine, MixedAlgorithmsAndOneFileUnderTwoNamesListInOrderForAnyWork
     }
 }
 
+// Files of every algorithm among files in lanes never go into a lane: each is read once, aside,
+// even while its file is in a lane under another name.
+TEST_P(DigestEngine, EveryAlgorithmItemsAmongLaneItemsListInOrderForAnyWorkerCount) {
+    FakeFiles fake;
+    std::vector<TDigestItem> items;
+    std::mt19937 random(31);
+    for (int i = 0; i < 24; ++i) {
+        std::string name = "f";
+        name += std::to_string(i);
+        fake.files[name].bytes =
+            PatternBytes(std::uniform_int_distribution<std::size_t>(0, 70000)(random)) + name;
+        items.push_back(
+            {name, i % 2 ? TDigestAlgorithm::Sha256 : TDigestAlgorithm::Md5, i % 3 == 0});
+        if (i == 6)
+            items.push_back({"every alias of f5", TDigestAlgorithm::Md5, true});
+    }
+    fake.otherNames["every alias of f5"] = "f5";
+    std::vector<std::string> expected;
+    for (const TDigestItem& item : items) {
+        MemoryStream stream(fake.files[fake.otherNames.count(item.name) ? "f5" : item.name].bytes);
+        std::string digests;
+        if (!item.everyAlgorithm)
+            digests = HexDigestOfStream(stream, item.algorithm);
+        for (const std::string& hex :
+             item.everyAlgorithm ? EveryHexDigestOfStream(stream) : TEveryHexDigest{})
+            digests += hex.empty() ? "" : hex + " ";
+        expected.push_back(digests);
+    }
+    for (const int threads : {1, 2, 3}) {
+        SCOPED_TRACE(threads);
+        TDigestRunOptions options;
+        options.threads = threads;
+        options.failures = TDigestFailures::ReportEach;
+        options.identify = fake.Identifier();
+        std::vector<std::string> seen;
+        RunDigests(items, fake.Opener(), options, nullptr, NoProgress(), [&](TDigestEvent& e) {
+            if (e.kind != TDigestEvent::TKind::Finished)
+                return;
+            std::string digests = e.outcome.hex + e.outcome.message;
+            for (const std::string& hex : e.outcome.hexes)
+                digests += hex.empty() ? "" : hex + " ";
+            seen.push_back(digests);
+        });
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(fake.alive, 0);
+    }
+}
+
 VARROW_INSTANTIATE_LANE_CONFIGS(DigestEngine);

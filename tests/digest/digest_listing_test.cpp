@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 
+#include "hashes/digests.h"
 #include "hashes/lanes/lane_kernels.h"
 #include "base/exceptions.h"
 #include "tests/support/memory_stream.h"
@@ -78,4 +80,51 @@ TEST(DigestListing, AnEmptyDropAppendsNothing) {
     TStringList lines{"kept"};
     ListDigests(TStringList{}, lines, files.Opener());
     EXPECT_EQ(lines.Lines(), (std::vector<std::string>{"kept"}));
+}
+
+// Every algorithm at once: each file opened and read through once, on any number of workers and
+// beside lanes, its name then one labelled line per algorithm.
+TEST(DigestListing, EveryAlgorithmReadsEachFileOnceAndListsFiveLabelledLines) {
+    class CountingStream : public MemoryStream {
+      public:
+        CountingStream(std::string bytes, std::atomic<std::int64_t>& read)
+            : MemoryStream(std::move(bytes)), read_(read) {}
+        std::int32_t Read(void* buffer, std::int32_t count) override {
+            const std::int32_t n = MemoryStream::Read(buffer, count);
+            read_ += n;
+            return n;
+        }
+
+      private:
+        std::atomic<std::int64_t>& read_;
+    };
+    const std::map<std::string, std::string> contents = {
+        {"a", "abc"}, {"big", PatternBytes(300'007)}, {"empty", ""}};
+    std::vector<std::string> expected;
+    for (const char* name : {"a", "big", "empty"}) {
+        expected.push_back(name);
+        for (const TDigestAlgorithm algorithm : kDigestAlgorithms) {
+            MemoryStream stream(contents.at(name));
+            expected.push_back(std::string(AlgorithmDisplayName(algorithm)) + ": " +
+                               HexDigestOfStream(stream, algorithm));
+        }
+    }
+    EXPECT_EQ(expected[1], "MD5: 900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(expected[5], "CRC32: 352441c2");
+    for (const int threads : {1, 3}) {
+        std::atomic<int> opened = 0;
+        std::atomic<std::int64_t> read = 0;
+        const StreamOpener open = [&](const std::string& name) -> std::unique_ptr<TStream> {
+            ++opened;
+            return std::make_unique<CountingStream>(contents.at(name), read);
+        };
+        TListingRun how;
+        how.options.threads = threads;
+        TStringList lines;
+        ListDigests(TStringList{"a", "big", "empty"}, lines, open, NoProgress(), how,
+                    TDigestChoice::Every());
+        EXPECT_EQ(lines.Lines(), expected) << threads;
+        EXPECT_EQ(opened, 3) << threads;
+        EXPECT_EQ(read, 3 + 300'007) << threads;
+    }
 }

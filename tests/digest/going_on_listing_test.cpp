@@ -27,12 +27,16 @@ StreamOpener Opener(const std::map<std::string, std::string>& contents) {
 class Lines final : public TListingLines {
   public:
     void Name(const std::string& name) override { lines.push_back(name); }
-    void Digest(const std::string& hex) override { lines.push_back(hex); }
+    void Digest(TDigestAlgorithm algorithm, const std::string& hex) override {
+        lines.push_back(hex);
+        algorithms.push_back(algorithm);
+    }
     void Failure(const TDigestOutcome& outcome) override {
         lines.push_back("! " + outcome.message + " (" + std::to_string(outcome.systemCode) + ")");
     }
     void TakeBackName() override { lines.pop_back(); }
     std::vector<std::string> lines;
+    std::vector<TDigestAlgorithm> algorithms;  // of each digest line
 };
 
 TListedName Failed(const std::string& name, const std::string& message) {
@@ -127,4 +131,27 @@ TEST(GoingOnListing, AStopAfterAFailureTellsTheFailuresSoFarAndTakesBackTheFileI
     EXPECT_THROW(ListDigestsGoingOn({{"a", std::nullopt}}, quiet, Opener({{"a", "abc"}}), now),
                  EAbort);
     EXPECT_EQ(quiet.lines.size() % 2, 0u);
+}
+
+// Every algorithm: a file's digests come in turn, each named by its algorithm; a failure is still
+// one line, and counts as one name.
+TEST(GoingOnListing, EveryAlgorithmGivesEachFilesDigestsInTurnAndAFailureItsOneLine) {
+    Lines lines;
+    EXPECT_EQ(FailuresMessage([&] {
+                  ListDigestsGoingOn({{"gone", std::nullopt}, {"a", std::nullopt}}, lines,
+                                     Opener({{"a", "abc"}}), NoProgress(), {},
+                                     TDigestChoice::Every());
+              }),
+              "cannot open gone\n全 2 個のうち 1 個のダイジェストを計算できませんでした");
+    EXPECT_EQ(
+        lines.lines,
+        (std::vector<std::string>{
+            "gone", "! cannot open gone (2)", "a", kMd5Abc,
+            "a9993e364706816aba3e25717850c26c9cd0d89d",
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad",
+            "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c"
+            "23a3feebbd454d4423643ce80e2a9ac94fa54ca49f",
+            "352441c2"}));
+    EXPECT_EQ(lines.algorithms,
+              (std::vector<TDigestAlgorithm>(kDigestAlgorithms.begin(), kDigestAlgorithms.end())));
 }

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "hashes/digests.h"
+#include "tests/hashes/buffered_memory_streams.h"
 #include "tests/support/memory_stream.h"
 
 TEST(IncrementalDigest, AnySplitGivesTheWholeStreamDigestAcrossThePaddingBorders) {
@@ -33,4 +34,26 @@ TEST(IncrementalDigest, AnySplitGivesTheWholeStreamDigestAcrossThePaddingBorders
             }
         }
     }
+}
+
+// Every algorithm from one read equals each algorithm's own read, at the block and padding borders
+// and across the stream's buffer refills of a large file.
+TEST(EveryDigest, OneReadGivesEachAlgorithmsOwnDigest) {
+    std::mt19937 random(29);
+    for (std::size_t length : {0u, 63u, 64u, 65u, 127u, 128u, 129u, (5u << 20) + 3}) {
+        const std::string message = RandomBytes(length, random);
+        TEveryHexDigest expected;
+        for (std::size_t i = 0; i < kDigestAlgorithms.size(); ++i) {
+            PiecewiseStream own(message, 4093);
+            expected[i] = HexDigestOfStream(own, kDigestAlgorithms[i]);
+        }
+        PiecewiseStream once(message, 4093);
+        EXPECT_EQ(EveryHexDigestOfStream(once), expected) << length;
+        EXPECT_EQ(once.Position(), static_cast<std::int64_t>(length));
+    }
+    // A fixed point, so that an algorithm missing from both sides cannot pass unseen.
+    MemoryStream abc(std::string("abc"));
+    const TEveryHexDigest every = EveryHexDigestOfStream(abc);
+    EXPECT_EQ(every[0], "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(every[4], "352441c2");
 }
