@@ -4,7 +4,7 @@
 //   small_files_window names FOLDER    a digest drop of every file of the folder, by name
 //   small_files_window stamp FOLDER    a stamp drop of the folder with its contents, then its undo
 //   small_files_window verify SUMS     a verification of the checksum file
-// Prints seconds=, first_progress=, undo_seconds= (stamp), lines= and the most memory the action
+// Prints seconds=, first_progress=, undo_seconds= (stamp), lines=, entries= and the most memory the action
 // added, in MiB. Needs a display (Xvfb); keeps the user's choices as they were.
 #include <windows.h>
 #include <psapi.h>
@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
         std::printf("undo_seconds=%.4f undone=%d\n", Since(undoStart),
                     form->UndoHistory.CanUndo() ? 0 : 1);
     }
-    std::printf("lines=%d added_mib=%.1f\n", form->memMD5Digest->Lines().Count(),
-                PeakMemoryMiB() - peakBefore);
+    std::printf("lines=%d entries=%zu added_mib=%.1f\n", form->memMD5Digest->Lines().Count(),
+                form->DigestList->Entries().size(), PeakMemoryMiB() - peakBefore);
     delete form;
     SaveDropChoices(keptChoices);
     SaveStampOptions(keptOptions);
