@@ -129,6 +129,58 @@ class TGoingOnLines final : public TListingLines {
     std::size_t done_ = 0;
 };
 
+// Turns lines, which show was, into noted, which differs from it only in its notes, a line at a
+// time, when that takes few changes; false, having changed nothing, when it would take many.
+bool PutNotesInPlace(TMemoLines& lines, const TNotedLines& was, const TNotedLines& noted) {
+    constexpr std::size_t kMostChanges = 32;
+    const auto isNote = [](const std::vector<std::size_t>& notes, std::size_t line) {
+        return std::binary_search(notes.begin(), notes.end(), line);
+    };
+    // Walks both lists side by side: every line but a note is in both, in the same order.
+    // step(i, j) says how line i of was and line j of noted compare.
+    enum class TStep { Same, Remove, Add };
+    const auto step = [&](std::size_t i, std::size_t j) {
+        const bool oldNote = i < was.lines.size() && isNote(was.noteLines, i);
+        const bool newNote = j < noted.lines.size() && isNote(noted.noteLines, j);
+        if (oldNote && newNote && was.lines[i] == noted.lines[j])
+            return TStep::Same;
+        if (oldNote)
+            return TStep::Remove;
+        if (newNote)
+            return TStep::Add;
+        return TStep::Same;
+    };
+    std::size_t changes = 0;
+    for (std::size_t i = 0, j = 0; i < was.lines.size() || j < noted.lines.size();) {
+        const TStep s = step(i, j);
+        if (s == TStep::Same &&
+            (i >= was.lines.size() || j >= noted.lines.size() || was.lines[i] != noted.lines[j]))
+            return false;  // more than notes changed
+        changes += s != TStep::Same;
+        if (changes > kMostChanges)
+            return false;
+        i += s != TStep::Add;
+        j += s != TStep::Remove;
+    }
+    // The window holds noted's lines before j and was's from i on.
+    for (std::size_t i = 0, j = 0; i < was.lines.size() || j < noted.lines.size();) {
+        switch (step(i, j)) {
+            case TStep::Same:
+                ++i, ++j;
+                break;
+            case TStep::Remove:
+                lines.Delete(static_cast<int>(j));
+                ++i;
+                break;
+            case TStep::Add:
+                lines.Insert(static_cast<int>(j), noted.lines[j]);
+                ++j;
+                break;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 TDigestList::TDigestList(TMemo& memo, TLabel& heading)
@@ -151,7 +203,8 @@ void TDigestList::ShowAlgorithm() {
 TDigestList::Cleared TDigestList::Clear() {
     others_.resize(entries_.size());
     Cleared cleared{{memo_.Lines().Clear(), std::move(entryLines_), std::move(noteLines_)},
-                    std::move(entries_), std::move(others_)};
+                    std::move(entries_),
+                    std::move(others_)};
     entries_.clear();
     entryLines_.clear();
     noteLines_.clear();
@@ -235,8 +288,7 @@ void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropCh
     computeHeld();
 }
 
-void TDigestList::ComputeOthers(TDigestAlgorithm algorithm, std::size_t from,
-                                TProgress& progress) {
+void TDigestList::ComputeOthers(TDigestAlgorithm algorithm, std::size_t from, TProgress& progress) {
     others_.resize(entries_.size());
     // A file listed with every algorithm has this one among its entries already.
     const std::vector<std::size_t> firstOfFile =
@@ -254,14 +306,14 @@ void TDigestList::ComputeOthers(TDigestAlgorithm algorithm, std::size_t from,
     if (items.empty())
         return;
     // A file gone or changed since it was listed simply matches nothing.
-    RunFileDigests(std::move(items), TDigestFailures::ReportEach, progress,
-                   [&](TDigestEvent& event) {
-                       if (event.kind != TDigestEvent::TKind::Finished ||
-                           event.outcome.kind != TDigestOutcome::TKind::Digest)
-                           return;
-                       const std::size_t owner = owners[static_cast<std::size_t>(event.index)];
-                       others_[owner].push_back({entries_[owner].name, algorithm, event.outcome.hex});
-                   });
+    RunFileDigests(
+        std::move(items), TDigestFailures::ReportEach, progress, [&](TDigestEvent& event) {
+            if (event.kind != TDigestEvent::TKind::Finished ||
+                event.outcome.kind != TDigestOutcome::TKind::Digest)
+                return;
+            const std::size_t owner = owners[static_cast<std::size_t>(event.index)];
+            others_[owner].push_back({entries_[owner].name, algorithm, event.outcome.hex});
+        });
 }
 
 void TDigestList::SayWhetherTwoDiffer(std::size_t named, std::size_t entriesBefore) {
@@ -302,10 +354,12 @@ void TDigestList::Renote() {
     for (int i = 0; i < lines.Count(); ++i)
         list.lines.push_back(lines[i]);
     TNotedLines noted = Renoted(list, entries_, value_, others_);
+    // A few notes come and go in their places: laying the whole list out again costs far more
+    // once it is long (over a second for 20,000 files under Wine) than a few lines put in.
+    if (noted.lines != list.lines && !PutNotesInPlace(lines, list, noted))
+        lines.Replace(std::move(noted.lines));
     entryLines_ = std::move(noted.entryLines);
     noteLines_ = std::move(noted.noteLines);
-    if (noted.lines != list.lines)
-        lines.Replace(std::move(noted.lines));
 }
 
 void TDigestList::Verify(const std::string& checksumFileName, const TChecklist& checklist,

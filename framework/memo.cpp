@@ -29,6 +29,17 @@ void TMemoLines::Delete(int index) {
     lines_.erase(lines_.begin() + index);
 }
 
+void TMemoLines::Insert(int index, std::string line) {
+    const auto at = static_cast<std::size_t>(index);
+    if (at > lines_.size())
+        lines_.at(at);  // raises for an index out of range
+    lines_.insert(lines_.begin() + index, std::move(line));
+    if (at <= shown_) {
+        ++shown_;
+        memo_.InsertIntoWindow(at);
+    }
+}
+
 std::vector<std::string> TMemoLines::Clear() {
     std::vector<std::string> held = std::move(lines_);
     lines_.clear();
@@ -169,6 +180,22 @@ void TMemo::RemoveFromWindow(std::size_t index) {
     ::SendMessageW(window, EM_SETSEL, from, static_cast<LPARAM>(to));
     ::SendMessageW(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
     // The removal leaves the caret at the end of the line before, scrolled right to it.
+    ShowLastLineFromItsStart();
+}
+
+void TMemo::InsertIntoWindow(std::size_t index) {
+    if (!HandleAllocated())
+        return;
+    HWND window = WindowHandle();
+    const bool last = index + 1 == lines_.shown_;
+    // Before the line that now follows it, or after the last with the break before it.
+    const std::wstring text = last ? (index > 0 ? L"\r\n" : L"") + DisplayText(lines_.lines_[index])
+                                   : DisplayText(lines_.lines_[index]) + L"\r\n";
+    const auto at = static_cast<WPARAM>(
+        last ? ::GetWindowTextLengthW(window)
+             : ::SendMessageW(window, EM_LINEINDEX, static_cast<WPARAM>(index), 0));
+    ::SendMessageW(window, EM_SETSEL, at, static_cast<LPARAM>(at));
+    ::SendMessageW(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     ShowLastLineFromItsStart();
 }
 

@@ -18,6 +18,9 @@ class TMemoLines final : public TStrings {
     // Shown at once, or while an update is open, at the next Flush.
     void Add(std::string line) override;
     void Delete(int index) override;
+    // Puts line before line index (at the end for Count()), in the window at once where the
+    // window shows that place. Not while an update is open.
+    void Insert(int index, std::string line);
     // Empties the list and the window at once, and gives back the lines it held.
     std::vector<std::string> Clear();
     // Puts lines before the first, in the window at once.
@@ -87,5 +90,7 @@ class TMemo : public TWinControl {
     void ShowLastLineFromItsStart();
     // Removes line index, which the window shows, with its line break.
     void RemoveFromWindow(std::size_t index);
+    // Shows line index, which the window is to show from now on, in its place.
+    void InsertIntoWindow(std::size_t index);
     TMemoLines lines_;
 };

@@ -108,3 +108,36 @@ TEST_F(DigestBatchingTest, AReadFailureAfterTheNameLineLeavesThatLine) {
     EXPECT_TRUE(boxText.ends_with(" は読み込めません.")) << boxText;
     EXPECT_EQ(MemoText(), expected);
 }
+
+// Notes come and go in their places in a long list, the text box showing exactly the list's
+// lines: repeats noted after the drop, then a value's mark put in, then moved to another entry.
+TEST_F(DigestBatchingTest, NotesComeAndGoInPlaceInALongList) {
+    RecordedBoxes boxes;
+    const auto content = [](int i) { return "file " + std::to_string(i % 500 == 7 ? 7 : i); };
+    const std::vector<std::string> names = NumberedFiles(dir, 2000, content);
+    SendDrop(form->Panel2->WindowHandle(), names);
+    const auto shown = [this] {
+        std::string text;
+        const TMemoLines& lines = form->memMD5Digest->Lines();
+        for (int i = 0; i < lines.Count(); ++i)
+            text += (i > 0 ? "\r\n" : "") + lines[i];
+        return text;
+    };
+    const auto notes = [this](const std::string& note) {
+        int count = 0;
+        const TMemoLines& lines = form->memMD5Digest->Lines();
+        for (int i = 0; i < lines.Count(); ++i)
+            count += lines[i].find(note) != std::string::npos;
+        return count;
+    };
+    EXPECT_EQ(notes("15 行目と同じ内容"), 3);  // files 507, 1007 and 1507 repeat file 7
+    EXPECT_EQ(MemoText(), shown());
+
+    for (const int file : {1234, 7}) {
+        form->DigestList->CompareWith(
+            {*ReadPastedDigest(ReferenceMd5Hex(content(file))), TValueSource::Typed}, NoProgress());
+        EXPECT_EQ(MemoText(), shown()) << file;
+    }
+    EXPECT_EQ(notes("入力した値と一致"), 4);  // file 7 and its three repeats; 1234 no more
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
