@@ -270,13 +270,16 @@ void TDigestList::ListFiles(const TStrings& files, TBusyDrop& busy, const DropCh
     }
     // A folder that could not be walked ends the names, after those before it are listed.
     TStringList names;
+    std::vector<std::int64_t> sizes;
     for (const TListedName& name : named) {
-        if (!name.failed)
+        if (!name.failed) {
             names.Add(name.name);
+            sizes.push_back(name.size);
+        }
     }
     TEntryLines entryLines(lines, entries_, entryLines_, choice_);
     try {
-        ListFileDigests(names, entryLines, busy, choice_);
+        ListFileDigests(names, entryLines, busy, choice_, sizes);
     } catch (const EAbort&) {
         lines.Add(
             StoppedLine(named.size(), (entries_.size() - entriesBefore) / EntriesPerFile(choice_)));

@@ -42,7 +42,7 @@ std::vector<TListedName> FilesToDigest(const TStrings& names, bool folderContent
                     failed = OpenFailure(EFileError(LinkNotEnteredMessage(names[i])));
                     link = true;
                 } else if (object.kind == TObjectKind::File)
-                    files.push_back({std::move(object.name), std::nullopt});
+                    files.push_back({std::move(object.name), std::nullopt, false, object.size});
             }
         } catch (const EFolderListError& e) {
             failed = OpenFailure(e);

@@ -15,6 +15,8 @@ struct TListedName {
     std::optional<TDigestOutcome> failed;
     // failed because the name is a link, which is never entered (LinkNotEnteredMessage)
     bool linkNotEntered = false;
+    // The file's size as a folder's walk saw it, so that nobody need ask again; -1 where unknown.
+    std::int64_t size = -1;
 };
 
 // Where the listing's lines go, in the names' order.

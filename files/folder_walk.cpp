@@ -25,24 +25,31 @@ bool IsLink(const WIN32_FIND_DATAW& found) {
            (found.dwReserved0 == 0 || IsReparseTagNameSurrogate(found.dwReserved0));
 }
 
-// What a dropped or named object is. A link is told as in a folder's listing (its tag comes
-// only with the listing's entry for it), and only where links are to be told apart: with the
-// folder's contents, a link to a folder would otherwise be walked into.
-TObjectKind KindOfNamed(const std::string& name, bool tellLinks) {
+std::int64_t SizeOf(DWORD high, DWORD low) {
+    return static_cast<std::int64_t>(high) << 32 | low;
+}
+
+// What a dropped or named object is, and a file's size. A link is told as in a folder's listing
+// (its tag comes only with the listing's entry for it), and only where links are to be told
+// apart: with the folder's contents, a link to a folder would otherwise be walked into.
+TWalkedObject ObjectNamed(const std::string& name, bool tellLinks) {
     const std::optional<std::wstring> wide = NameToWide(name);
     if (!wide)
-        return TObjectKind::File;  // opened as a file, which reports the name
+        return {name, TObjectKind::File};  // opened as a file, which reports the name
     const std::wstring path = OpenablePath(*wide);
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return TObjectKind::File;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return {name, TObjectKind::File};
+    const DWORD attributes = data.dwFileAttributes;
     if (tellLinks && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         WIN32_FIND_DATAW found;
         const UniqueFindHandle entry(::FindFirstFileW(path.c_str(), &found));
         if (!entry || IsLink(found))
-            return TObjectKind::Link;
+            return {name, TObjectKind::Link};
     }
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? TObjectKind::Folder : TObjectKind::File;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return {name, TObjectKind::Folder};
+    return {name, TObjectKind::File, SizeOf(data.nFileSizeHigh, data.nFileSizeLow)};
 }
 
 [[noreturn]] void RaiseListError(const std::string& folder, DWORD code) {
@@ -69,6 +76,7 @@ std::vector<std::string> ListFolder(const std::string& folder, std::vector<TWalk
     struct Entry {
         std::wstring name;
         TObjectKind kind;
+        std::int64_t size;
     };
     std::vector<Entry> entries;
     do {
@@ -79,7 +87,9 @@ std::vector<std::string> ListFolder(const std::string& folder, std::vector<TWalk
                                  : (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                                      ? TObjectKind::Folder
                                      : TObjectKind::File;
-        entries.push_back({std::wstring(name), kind});
+        entries.push_back(
+            {std::wstring(name), kind,
+             kind == TObjectKind::File ? SizeOf(found.nFileSizeHigh, found.nFileSizeLow) : -1});
         progress.Advance(0);
     } while (::FindNextFileW(find.Get(), &found));
     if (const DWORD code = ::GetLastError(); code != ERROR_NO_MORE_FILES)
@@ -91,7 +101,7 @@ std::vector<std::string> ListFolder(const std::string& folder, std::vector<TWalk
         if (entry.kind == TObjectKind::Folder)
             subfolders.push_back(std::move(path));
         else
-            objects.push_back({std::move(path), entry.kind});
+            objects.push_back({std::move(path), entry.kind, entry.size});
     }
     return subfolders;
 }
@@ -135,9 +145,9 @@ void WalkFolderWithContents(const std::string& root, std::vector<TWalkedObject>&
 
 void WalkNamed(const std::string& name, bool folderContents, std::vector<TWalkedObject>& objects,
                TProgress& progress, const FolderListFailureListener& onListFailure) {
-    const TObjectKind kind = KindOfNamed(name, folderContents);
-    if (kind == TObjectKind::Folder && folderContents)
+    TWalkedObject named = ObjectNamed(name, folderContents);
+    if (named.kind == TObjectKind::Folder && folderContents)
         WalkFolderWithContents(name, objects, progress, onListFailure);
     else
-        objects.push_back({name, kind});
+        objects.push_back(std::move(named));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What a name given by the user stands for in the file system: the object itself, or a folder
 // with everything inside it. The one walk that stamping, digests and the command line share.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,7 +21,12 @@ enum class TObjectKind {
 struct TWalkedObject {
     std::string name;  // WTF-8, as given or joined from the folder listing
     TObjectKind kind;
-    bool operator==(const TWalkedObject&) const = default;
+    // A file's size as the listing saw it, so that nobody need ask again; -1 where unknown.
+    std::int64_t size = -1;
+    // The same object: its name and kind (a size is only what one look saw).
+    bool operator==(const TWalkedObject& other) const {
+        return name == other.name && kind == other.kind;
+    }
 };
 
 // A folder's contents could not be listed.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "digest/file_digest_run.h"
+#include "digest/folder_files.h"
 #include "digest/seek_penalty.h"
 #include "base/exceptions.h"
 #include "tests/support/temp_dir.h"
@@ -169,4 +170,36 @@ TEST(FileDigestRun, EachFoldersVolumeIsLookedUpOnceAndEachVolumeAskedOnce) {
     EXPECT_FALSE(AnyOnASeekingDisk(
         names, [] { return false; }, questions));
     EXPECT_TRUE(lookedUp.empty());
+}
+
+// A folder's walk gives each file's size, and a named file's look its own, so that the
+// progress's total needs no question per file; a name not walked is asked about.
+TEST(FileDigests, TheWalkGivesTheSizesTheProgressTotals) {
+    TempDir dir;
+    const std::string folder = dir.Folder("d");
+    const std::string a = dir.File("d\\a.bin", std::string(3000, 'a'));
+    const std::string b = dir.File("d\\b.bin", "");
+    const std::string c = dir.File("c.bin", std::string(70000, 'c'));
+    const std::vector<TListedName> walked = FilesToDigest(TStringList{folder, c}, true, false);
+    ASSERT_EQ(walked.size(), 3u);
+    EXPECT_EQ(walked[0].size, 3000);
+    EXPECT_EQ(walked[1].size, 0);
+    EXPECT_EQ(walked[2].size, 70000);
+    EXPECT_EQ(FilesToDigest(TStringList{c}, false, false).at(0).size, -1);
+
+    struct Total final : TProgress {
+        void SetTotal(std::int64_t t) override { total = t; }
+        void Advance(std::int64_t) override {}
+        std::int64_t total = -1;
+    };
+    // Sizes given are taken as they are, not asked again; unknown ones are asked.
+    const std::pair<std::vector<std::int64_t>, std::int64_t> cases[] = {
+        {{1, 2, 3}, 6}, {{-1, -1, -1}, 73000}, {{}, 73000}};
+    for (const auto& [sizes, total] : cases) {
+        Total progress;
+        TStringList lines;
+        ListFileDigests(TStringList{a, b, c}, lines, progress, TDigestAlgorithm::Md5, sizes);
+        EXPECT_EQ(progress.total, total);
+        EXPECT_EQ(lines.Count(), 6);
+    }
 }
