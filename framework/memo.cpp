@@ -1,5 +1,6 @@
 #include "framework/memo.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "files/text_encoding.h"
@@ -78,14 +79,18 @@ void TMemoLines::Flush() {
 }
 
 void TMemoLines::FlushInTurn() {
-    // The appends take at most about a tenth of the time.
+    // The appends take about a tenth of the time, but the list never stands still for longer
+    // than a user waits for it to move on (one slow append, a first paint, must not hold back
+    // the next for seconds).
     constexpr int kTimeBetweenPerCost = 9;
+    constexpr std::chrono::milliseconds kLongestWait{300};
     const auto start = std::chrono::steady_clock::now();
     if (shown_ == lines_.size() || start < nextFlush_)
         return;
     Flush();
-    const auto cost = std::chrono::steady_clock::now() - start;
-    nextFlush_ = start + cost * (kTimeBetweenPerCost + 1);
+    const auto end = std::chrono::steady_clock::now();
+    nextFlush_ = end + std::min<std::chrono::steady_clock::duration>(
+                           (end - start) * kTimeBetweenPerCost, kLongestWait);
 }
 
 TMemo::TMemo(TComponent* owner) : TWinControl(owner), lines_(*this) {

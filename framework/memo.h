@@ -36,9 +36,9 @@ class TMemoLines final : public TStrings {
     // Shows the lines that wait, in one append.
     void Flush();
     // The same, as often as a long run's turns should: an append costs more the longer the text
-    // already is (the text box lays out every line again), so each waits until the time since
-    // the last has been some times that append's own cost, keeping the appends to a small share
-    // of the run however long the list grows. The end of the update shows the rest.
+    // already is (the text box lays out every line again), so each waits some times that
+    // append's own cost (at most 0.3 s), keeping the appends to a small share of the run however
+    // long the list grows. The end of the update shows the rest.
     void FlushInTurn();
 
   private:
