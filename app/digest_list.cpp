@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "checksum/listed_files.h"
 #include "checksum/verification.h"
@@ -150,33 +151,27 @@ bool PutNotesInPlace(TMemoLines& lines, const TNotedLines& was, const TNotedLine
             return TStep::Add;
         return TStep::Same;
     };
-    std::size_t changes = 0;
+    // Each change at its place j in noted, in walking order, which is the order to make them in:
+    // the window then holds noted's lines before j and was's from i on.
+    std::vector<std::pair<TStep, std::size_t>> changes;
     for (std::size_t i = 0, j = 0; i < was.lines.size() || j < noted.lines.size();) {
         const TStep s = step(i, j);
         if (s == TStep::Same &&
             (i >= was.lines.size() || j >= noted.lines.size() || was.lines[i] != noted.lines[j]))
             return false;  // more than notes changed
-        changes += s != TStep::Same;
-        if (changes > kMostChanges)
-            return false;
+        if (s != TStep::Same) {
+            if (changes.size() == kMostChanges)
+                return false;
+            changes.emplace_back(s, j);
+        }
         i += s != TStep::Add;
         j += s != TStep::Remove;
     }
-    // The window holds noted's lines before j and was's from i on.
-    for (std::size_t i = 0, j = 0; i < was.lines.size() || j < noted.lines.size();) {
-        switch (step(i, j)) {
-            case TStep::Same:
-                ++i, ++j;
-                break;
-            case TStep::Remove:
-                lines.Delete(static_cast<int>(j));
-                ++i;
-                break;
-            case TStep::Add:
-                lines.Insert(static_cast<int>(j), noted.lines[j]);
-                ++j;
-                break;
-        }
+    for (const auto& [s, j] : changes) {
+        if (s == TStep::Remove)
+            lines.Delete(static_cast<int>(j));
+        else
+            lines.Insert(static_cast<int>(j), noted.lines[j]);
     }
     return true;
 }

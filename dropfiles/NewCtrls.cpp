@@ -2,13 +2,10 @@
 
 #include "dropfiles/drop_names.h"
 
-#include <vector>
-
 #include "framework/application.h"
 #include "base/exceptions.h"
 #include "framework/forms.h"
 #include "framework/message_hold.h"
-#include "files/text_encoding.h"
 
 namespace {
 

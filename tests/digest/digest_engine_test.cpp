@@ -153,8 +153,8 @@ struct FiftyFiles {
     }
 };
 
-// Every item's outcome in item order, the run going on past failures: the digest, or the
-// failure's message and system code.
+// Every item's outcome in item order, the run going on past failures: the digest (an item of
+// every algorithm's each followed by a blank), or the failure's message and system code.
 std::vector<std::string> OutcomesReportingEach(const std::vector<TDigestItem>& items,
                                                FakeFiles& fake, int threads) {
     TDigestRunOptions options;
@@ -163,10 +163,16 @@ std::vector<std::string> OutcomesReportingEach(const std::vector<TDigestItem>& i
     options.identify = fake.Identifier();
     std::vector<std::string> seen;
     RunDigests(items, fake.Opener(), options, nullptr, NoProgress(), [&](TDigestEvent& e) {
-        if (e.kind == TDigestEvent::TKind::Finished)
-            seen.push_back(e.outcome.kind == TDigestOutcome::TKind::Digest
-                               ? e.outcome.hex
-                               : e.outcome.message + " " + std::to_string(e.outcome.systemCode));
+        if (e.kind != TDigestEvent::TKind::Finished)
+            return;
+        if (e.outcome.kind != TDigestOutcome::TKind::Digest) {
+            seen.push_back(e.outcome.message + " " + std::to_string(e.outcome.systemCode));
+            return;
+        }
+        std::string digests = e.outcome.hex;
+        for (const std::string& hex : e.outcome.hexes)
+            digests += hex.empty() ? "" : hex + " ";
+        seen.push_back(digests);
     });
     return seen;
 }
@@ -585,20 +591,7 @@ TEST_P(DigestEngine, EveryAlgorithmItemsAmongLaneItemsListInOrderForAnyWorkerCou
     }
     for (const int threads : {1, 2, 3}) {
         SCOPED_TRACE(threads);
-        TDigestRunOptions options;
-        options.threads = threads;
-        options.failures = TDigestFailures::ReportEach;
-        options.identify = fake.Identifier();
-        std::vector<std::string> seen;
-        RunDigests(items, fake.Opener(), options, nullptr, NoProgress(), [&](TDigestEvent& e) {
-            if (e.kind != TDigestEvent::TKind::Finished)
-                return;
-            std::string digests = e.outcome.hex + e.outcome.message;
-            for (const std::string& hex : e.outcome.hexes)
-                digests += hex.empty() ? "" : hex + " ";
-            seen.push_back(digests);
-        });
-        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(OutcomesReportingEach(items, fake, threads), expected);
         EXPECT_EQ(fake.alive, 0);
     }
 }
